@@ -1,0 +1,416 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+namespace bl {
+
+Engine::Engine() : scheduler_(*this), scenes_(*this), templates_(*this) {}
+
+Engine::~Engine() {
+  // Objects go first: their hooks may still talk to the systems.
+  for (Object* root : roots()) destroyImmediate(root);
+  while (!systems_.empty()) systems_.pop_back();
+}
+
+void Engine::addAssetFolder(const std::string& folder) {
+  scenes_.addFolder(std::filesystem::path(folder) / "scenes");
+  templates_.addFolder(std::filesystem::path(folder) / "templates");
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::forLiveComponents(F&& f) {
+  size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) f(*c);
+  }
+}
+
+void Engine::runFrame(double unscaledSeconds, double realtimeSeconds) {
+  time_.beginFrame(unscaledSeconds, realtimeSeconds);
+  for (auto& s : systems_) s->onBeginFrame();
+  scenes_.applyPendingLoad();
+  runFirstFrameSteps();
+  while (time_.nextPhysicsStep()) {
+    forLiveComponents([](Component& c) { c.everyPhysicsStep(); });
+    for (auto& s : systems_) s->onPhysicsStep(Time::kPhysicsStep);
+  }
+  time_.endPhysicsSteps();
+  forLiveComponents([](Component& c) { c.everyFrame(); });
+  scheduler_.resumeDueSequences();
+  scheduler_.runDueCalls();
+  for (auto& s : systems_) s->onFrameUpdate(time_.deltaTime());
+  forLiveComponents([](Component& c) { c.afterEveryFrame(); });
+  for (auto& s : systems_) s->onRender();
+  scheduler_.resumeEndOfFrame();
+  processDestroys();
+  for (auto& s : systems_) s->onEndFrame();
+}
+
+void Engine::runFirstFrameSteps() {
+  // Objects made by a first-frame hook get theirs in the same pass.
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->live_) continue;  // a disabled one starts when it is enabled
+      c->started_ = true;
+      c->onFirstFrame();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- components
+
+void Engine::registerComponent(Component& c, const std::type_info&) {
+  c.slot_ = static_cast<int>(components_.size());
+  components_.push_back(&c);
+}
+
+void Engine::componentBecameLive(Component& c) {
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreate();
+  }
+  if (c.enabled_ && !c.live_ && !c.destroying_ && c.object_->activeInHierarchy()) {
+    c.live_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStart_.emplace_back(c);
+    }
+  }
+}
+
+void Engine::componentStoppedLive(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.onDisable();
+}
+
+bool Engine::callMethod(Component& c, std::string_view method, const MessageArg& arg) {
+  const MessageInfo* m = c.typeInfo() ? c.typeInfo()->message(method) : nullptr;
+  std::string where = "'" + std::string(method) + "' on '" + c.object().path() + "' (" + c.typeName() + ")";
+  if (!m) {
+    log_.error("no method " + where);
+    return false;
+  }
+  ArgType given = argTypeOf(arg);
+  if (given == m->arg) {
+    m->call(c, arg);
+    return true;
+  }
+  if (given == ArgType::Int && m->arg == ArgType::Float) {
+    m->call(c, MessageArg(static_cast<float>(std::get<int>(arg))));
+    return true;
+  }
+  log_.error("method " + where + " takes " + argTypeName(m->arg) + ", was sent " + argTypeName(given));
+  return false;
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* Engine::createObject(std::string name, Transform* parent, bool active) {
+  auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+  Object* o = owned.get();
+  objects_[o] = std::move(owned);
+  o->activeSelf_ = active;
+  if (parent) {
+    o->transform_.parent_ = parent;
+    parent->children_.push_back(&o->transform_);
+    o->persistent_ = parent->object().persistent_;
+    o->refreshActive(parent->object().activeInHierarchy());
+  } else {
+    addRoot(o);
+    o->refreshActive(isLiveRootList(o->rootList_));
+  }
+  return o;
+}
+
+void Engine::addRoot(Object* o) {
+  std::vector<Object*>* list = o->persistent_ ? &persistentRoots_ : (staging_ ? staging_ : &sceneRoots_);
+  list->push_back(o);
+  o->rootList_ = list;
+}
+
+void Engine::removeRoot(Object* o) {
+  if (!o->rootList_) return;
+  auto& list = *o->rootList_;
+  list.erase(std::remove(list.begin(), list.end(), o), list.end());
+  o->rootList_ = nullptr;
+}
+
+void Engine::adoptRoot(Object* root) {
+  if (root->parent()) return;
+  removeRoot(root);
+  addRoot(root);
+  root->refreshActive(isLiveRootList(root->rootList_));
+}
+
+void Engine::setSceneRoots(const std::vector<Object*>& roots) {
+  for (Object* o : roots) {
+    if (o->rootList_) removeRoot(o);
+    sceneRoots_.push_back(o);
+    o->rootList_ = &sceneRoots_;
+  }
+}
+
+void Engine::keepAcrossLoads(Object* object) {
+  if (!object) return;
+  Object* root = &object->transform().root().object();
+  if (root != object) log_.warning("'" + object->path() + "' is kept across loads with its root '" + root->name() + "'");
+  root->visit(true, [](const Object& o) {
+    const_cast<Object&>(o).persistent_ = true;
+    return true;
+  });
+  bool wasActive = root->activeInHierarchy();
+  removeRoot(root);
+  persistentRoots_.push_back(root);
+  root->rootList_ = &persistentRoots_;
+  if (!wasActive) root->refreshActive(true);
+}
+
+std::vector<Object*> Engine::roots() const {
+  std::vector<Object*> out = sceneRoots_;
+  out.insert(out.end(), persistentRoots_.begin(), persistentRoots_.end());
+  return out;
+}
+
+void Engine::destroy(Object* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Ref<Object>(object), time_.timePrecise() + delaySeconds});
+    return;
+  }
+  if (object->destroying_) return;
+  object->visit(true, [](const Object& o) {
+    const_cast<Object&>(o).destroying_ = true;
+    return true;
+  });
+  pendingObjectDestroys_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+  if (component) pendingComponentDestroys_.emplace_back(component);
+}
+
+void Engine::processDestroys() {
+  double now = time_.timePrecise();
+  for (auto& d : delayedDestroys_) {
+    if (d.object && now + 1e-9 >= d.due) {
+      destroy(d.object.get());
+      d.object = nullptr;
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+  // Hooks run here may ask for more destroys; they are handled in the same pass.
+  for (size_t i = 0; i < pendingComponentDestroys_.size() || i < pendingObjectDestroys_.size(); ++i) {
+    if (i < pendingComponentDestroys_.size()) {
+      Ref<Component> c = pendingComponentDestroys_[i];
+      if (c) freeComponent(c.get());
+    }
+    if (i < pendingObjectDestroys_.size()) {
+      Ref<Object> o = pendingObjectDestroys_[i];
+      if (o) destroyImmediate(o.get());
+    }
+  }
+  pendingComponentDestroys_.clear();
+  pendingObjectDestroys_.clear();
+  compactComponents();
+}
+
+void Engine::freeComponent(Component* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
+  componentStoppedLive(*c);
+  if (c->created_) c->onDestroy();
+  scheduler_.stopOwnedBy(*c);
+  scheduler_.cancelInvoke(*c, "");
+  if (c->slot_ >= 0) components_[c->slot_] = nullptr;
+  componentsHaveHoles_ = true;
+  auto& list = c->object_->components_;
+  list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+}
+
+void Engine::destroyImmediate(Object* object) {
+  if (!object || !objects_.count(object)) return;
+  std::vector<Object*> subtree;
+  object->visit(true, [&](const Object& o) {
+    subtree.push_back(const_cast<Object*>(&o));
+    return true;
+  });
+  for (Object* o : subtree) o->destroying_ = true;
+  for (Object* o : subtree) {
+    scheduler_.stopOnObject(*o);
+    for (auto& c : o->components_) {
+      c->destroying_ = true;
+      componentStoppedLive(*c);
+    }
+    o->activeInHierarchy_ = false;
+  }
+  for (Object* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) c->onDestroy();
+    }
+  }
+  if (object->parent()) {
+    object->transform_.detachFromParent();
+  } else {
+    removeRoot(object);
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    Object* o = *it;
+    for (auto& c : o->components_) {
+      scheduler_.stopOwnedBy(*c);
+      scheduler_.cancelInvoke(*c, "");
+      if (c->slot_ >= 0) components_[c->slot_] = nullptr;
+    }
+    componentsHaveHoles_ = true;
+    o->components_.clear();
+    o->transform_.children_.clear();
+    objects_.erase(o);
+  }
+}
+
+void Engine::compactComponents() {
+  if (!componentsHaveHoles_) return;
+  componentsHaveHoles_ = false;
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<int>(i);
+}
+
+void Engine::notifySceneUnload() {
+  for (auto& s : systems_) s->onSceneUnload();
+}
+
+void Engine::unloadScene() {
+  notifySceneUnload();
+  std::vector<Object*> old = sceneRoots_;
+  for (Object* o : old) destroyImmediate(o);
+  compactComponents();
+}
+
+// ---------------------------------------------------------------- finding
+
+namespace {
+bool pathMatches(const Object& o, const std::vector<std::string_view>& parts, bool fromRoot) {
+  const Object* cur = &o;
+  for (size_t i = parts.size(); i-- > 0;) {
+    if (!cur || cur->name() != parts[i]) return false;
+    cur = cur->parent();
+  }
+  return !fromRoot || cur == nullptr;
+}
+}  // namespace
+
+Object* Engine::find(std::string_view nameOrPath) const {
+  bool fromRoot = nameOrPath.starts_with("/");
+  if (fromRoot) nameOrPath.remove_prefix(1);
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= nameOrPath.size()) {
+    size_t slash = nameOrPath.find('/', start);
+    if (slash == std::string_view::npos) slash = nameOrPath.size();
+    parts.push_back(nameOrPath.substr(start, slash - start));
+    start = slash + 1;
+  }
+  Object* found = nullptr;
+  for (Object* root : roots()) {
+    root->visit(false, [&](const Object& o) {
+      if (o.name() == parts.back() && pathMatches(o, parts, fromRoot)) found = const_cast<Object*>(&o);
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  for (Object* root : roots()) {
+    root->visit(false, [&](const Object& o) {
+      if (o.tag() == tag) found = const_cast<Object*>(&o);
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* root : roots()) {
+    root->visit(false, [&](const Object& o) {
+      if (o.tag() == tag) out.push_back(const_cast<Object*>(&o));
+      return true;
+    });
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- templates and clones
+
+Object* Engine::instantiate(std::string_view templatePath, Transform* parent) {
+  LoadContext ctx(*this, "assets/templates/" + std::string(templatePath) + ".json");
+  bool wantActive = true;
+  Object* root = templates_.build(templatePath, ctx, &wantActive);
+  if (!root) {
+    for (const auto& e : ctx.errors()) log_.error(e.describe());
+    log_.error("object template '" + std::string(templatePath) + "' could not be made");
+    return nullptr;
+  }
+  root->setName(root->name() + "(Clone)");
+  if (parent) root->transform().setParent(parent, false);
+  root->setActive(wantActive);
+  return root;
+}
+
+Object* Engine::cloneTree(const Object& original, Transform* parent, CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+  Object* copy = createObject(original.name(), parent, parent ? original.activeSelf() : false);
+  copy->setTag(original.tag());
+  copy->setLayer(original.layer());
+  copy->transform().setLocalPose(original.transform().localPosition(), original.transform().localRotation());
+  copy->transform().setLocalScale(original.transform().localScale());
+  map.add(&original, copy);
+  for (const auto& c : original.components()) {
+    if (c->destroying_) continue;
+    const TypeInfo* info = c->typeInfo();
+    if (!info || !info->create) {
+      log_.warning("'" + original.path() + "': a component of an unregistered type is not cloned");
+      continue;
+    }
+    std::unique_ptr<Component> made = info->create();
+    made->enabled_ = c->enabled_;
+    Component* raw = copy->attach(std::move(made), typeid(*c));
+    map.add(c.get(), raw);
+    pairs.emplace_back(c.get(), raw);
+  }
+  for (Transform* child : original.transform().children()) cloneTree(child->object(), &copy->transform(), map, pairs);
+  return copy;
+}
+
+Object* Engine::clone(const Object& original, Transform* parent) {
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  Object* copy = cloneTree(original, nullptr, map, pairs);
+  for (auto& [from, to] : pairs) {
+    for (const FieldInfo& f : from->typeInfo()->fields) f.copy(*from, *to, map);
+  }
+  copy->setName(original.name() + "(Clone)");
+  if (parent) {
+    copy->transform().setParent(parent, false);
+  } else {
+    copy->transform().setPose(original.transform().position(), original.transform().rotation());
+  }
+  copy->setActive(original.activeSelf());
+  return copy;
+}
+
+}  // namespace bl

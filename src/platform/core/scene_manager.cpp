@@ -1,0 +1,98 @@
+#include "platform/core/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/data_loader.h"
+#include "platform/core/engine.h"
+
+namespace bl {
+
+namespace fs = std::filesystem;
+
+void SceneManager::addFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") {
+      sources_[entry.path().stem().string()].file = entry.path();
+    }
+  }
+}
+
+void SceneManager::addScene(const std::string& name, Builder builder) { sources_[name].builder = std::move(builder); }
+
+bool SceneManager::hasScene(const std::string& name) const { return sources_.count(name) > 0; }
+
+std::vector<std::string> SceneManager::sceneNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, source] : sources_) out.push_back(name);
+  return out;
+}
+
+bool SceneManager::loadScene(const std::string& name) {
+  if (!hasScene(name)) {
+    engine_.log().error("scene '" + name + "' cannot be loaded: there is no scene of that name");
+    return false;
+  }
+  pending_ = name;
+  return true;
+}
+
+void SceneManager::applyPendingLoad() {
+  if (pending_.empty()) return;
+  std::string name = std::move(pending_);
+  pending_.clear();
+  loadSceneNow(name);
+}
+
+bool SceneManager::loadSceneNow(const std::string& name) {
+  auto it = sources_.find(name);
+  if (it == sources_.end()) {
+    engine_.log().error("scene '" + name + "' cannot be loaded: there is no scene of that name");
+    return false;
+  }
+  const Source& source = it->second;
+  std::string file = source.file.empty() ? "scene " + name : source.file.generic_string();
+  LoadContext ctx(engine_, file);
+  std::vector<std::pair<Object*, bool>> roots;
+  std::vector<Object*> staging;
+  engine_.setStagingRoots(&staging);
+  bool ok = true;
+  if (source.builder) {
+    source.builder(engine_, ctx);
+    ctx.resolveReferences();
+    ok = ctx.errors().empty();
+    for (Object* o : staging) roots.emplace_back(o, o->activeSelf());
+    for (Object* o : staging) o->setActive(false);
+  } else {
+    auto json = data::readFile(source.file, ctx);
+    ok = json && data::buildScene(*json, ctx, roots);
+  }
+  engine_.setStagingRoots(nullptr);
+  if (!ok) {
+    for (const auto& e : ctx.errors()) engine_.log().error(e.describe());
+    engine_.log().error("scene '" + name + "' was not loaded: " + std::to_string(ctx.errors().size()) +
+                        " error(s) in " + file);
+    for (Object* o : staging) engine_.destroyImmediate(o);
+    return false;
+  }
+
+  engine_.unloadScene();
+  engine_.setSceneRoots(staging);
+  active_ = name;
+  for (auto& [root, wantActive] : roots) {
+    if (wantActive) root->setActive(true);
+  }
+  std::erase_if(listeners_, [](const Listener& l) { return l.owned && !l.owner; });
+  auto listeners = listeners_;
+  for (const auto& l : listeners) {
+    if (!l.owned || l.owner) l.call(name);
+  }
+  return true;
+}
+
+void SceneManager::onSceneLoaded(const Tracked* owner, std::function<void(const std::string&)> listener) {
+  listeners_.push_back({Ref<Tracked>(const_cast<Tracked*>(owner)), owner != nullptr, std::move(listener)});
+}
+
+}  // namespace bl

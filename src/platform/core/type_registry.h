@@ -1,0 +1,155 @@
+#pragma once
+// Component types by name, with their fields and message methods. Each
+// component describes itself in one static function next to the class:
+//
+//   class Spinner : public Component {
+//    public:
+//     float speed = 90;  // degrees/s
+//     void Reverse();
+//     static void describe(TypeBuilder<Spinner>& t) {
+//       t.field("speed", &Spinner::speed).message("Reverse", &Spinner::Reverse);
+//     }
+//   };
+//   registry.add<Spinner>("Spinner");
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/message.h"
+
+namespace bl {
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;
+  std::function<bool(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+  std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+};
+
+struct MessageInfo {
+  std::string name;
+  ArgType arg = ArgType::None;
+  std::function<void(Component&, const MessageArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = std::type_index(typeid(void));
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::map<std::string, MessageInfo, std::less<>> messages;
+
+  const FieldInfo* field(std::string_view name) const;
+  const MessageInfo* message(std::string_view name) const;
+};
+
+namespace detail {
+template <class A>
+constexpr ArgType argTypeFor() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgType::Bool;
+  else if constexpr (std::is_same_v<D, int>) return ArgType::Int;
+  else if constexpr (std::is_same_v<D, float>) return ArgType::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgType::String;
+  else if constexpr (std::is_same_v<D, Vec3>) return ArgType::Vec3;
+  else if constexpr (std::is_same_v<D, Object*> || std::is_same_v<D, Ref<Object>>) return ArgType::Object;
+  else static_assert(sizeof(D) == 0, "message argument must be bool, int, float, string, Vec3 or object");
+}
+template <class A>
+std::remove_cvref_t<A> argValue(const MessageArg& arg) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, Object*>) return std::get<Ref<Object>>(arg).get();
+  else return std::get<D>(arg);
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class M>
+  TypeBuilder& field(const std::string& name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Traits = FieldTraits<M>;
+    info_.fields.push_back(FieldInfo{
+        name, Traits::kind,
+        [member](Component& c, const Json& j, LoadContext& ctx) {
+          return Traits::read(j, static_cast<C&>(static_cast<T&>(c)).*member, ctx);
+        },
+        [member](const Component& c) { return Traits::write(static_cast<const C&>(static_cast<const T&>(c)).*member); },
+        [member](const Component& from, Component& to, const CloneMap& map) {
+          Traits::copy(static_cast<const C&>(static_cast<const T&>(from)).*member,
+                       static_cast<C&>(static_cast<T&>(to)).*member, map);
+        }});
+    return *this;
+  }
+
+  template <class C, class R>
+  TypeBuilder& message(const std::string& name, R (C::*method)()) {
+    info_.messages[name] = {name, ArgType::None, [method](Component& c, const MessageArg&) {
+                              (static_cast<C&>(static_cast<T&>(c)).*method)();
+                            }};
+    return *this;
+  }
+
+  template <class C, class R, class A>
+  TypeBuilder& message(const std::string& name, R (C::*method)(A)) {
+    info_.messages[name] = {name, detail::argTypeFor<A>(), [method](Component& c, const MessageArg& arg) {
+                              (static_cast<C&>(static_cast<T&>(c)).*method)(detail::argValue<A>(arg));
+                            }};
+    return *this;
+  }
+
+  // Takes the fields and messages of a registered base class.
+  template <class Base>
+  TypeBuilder& inherit() {
+    static_assert(std::is_base_of_v<Base, T>);
+    TypeBuilder<Base> base(info_);
+    Base::describe(base);
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  template <class T>
+  TypeInfo& add(const std::string& name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = std::type_index(typeid(T));
+    if constexpr (std::is_default_constructible_v<T>) {
+      info->create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    TypeBuilder<T> builder(*info);
+    T::describe(builder);
+    TypeInfo& ref = *info;
+    byType_[info->type] = info.get();
+    byName_[name] = std::move(info);
+    return ref;
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  template <class T>
+  const TypeInfo* find() const {
+    return find(std::type_index(typeid(T)));
+  }
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace bl

@@ -1,0 +1,162 @@
+// Kills a process that saves every frame at arbitrary moments and checks that the file on disk is
+// always readable and holds every frame the process acknowledged as saved.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/storage/app_folders.h"
+#include "platform/storage/key_value_store.h"
+#include "storage_test_support.h"
+
+namespace bl {
+namespace {
+
+using namespace storage_test;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKeySlots = 50;
+
+std::string slotKey(std::int64_t frame) {
+  return "k" + std::to_string(frame % kKeySlots);
+}
+
+// The child: resumes from the frame on disk and saves one frame after another, writing each frame
+// number to ackFd only after saveIfChanged() returned. Never returns.
+[[noreturn]] void runSaver(const fs::path& file, int ackFd) {
+  KeyValueStore store(file, [](const std::string& message) {
+    std::fprintf(stderr, "saver reported: %s\n", message.c_str());
+    ::_exit(3);
+  });
+  int frame = store.getInt("frame");
+  for (int round = 0; round < 1000000; ++round) {
+    ++frame;
+    store.setInt("frame", frame);
+    store.setInt(slotKey(frame), frame);
+    store.setInt("Unlocked Levels", 1 + frame % 13);
+    if (!store.saveIfChanged()) ::_exit(4);
+    std::int64_t ack = frame;
+    if (::write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) ::_exit(5);
+  }
+  ::_exit(6);
+}
+
+// Reads the acknowledgements available within timeoutMs; returns false at end of stream.
+bool readAcks(int fd, int timeoutMs, std::int64_t& lastAck, int& count) {
+  pollfd poller{fd, POLLIN, 0};
+  int ready = ::poll(&poller, 1, timeoutMs);
+  if (ready <= 0) return true;
+  std::int64_t acks[64];
+  ssize_t got = ::read(fd, acks, sizeof acks);
+  if (got <= 0) return false;
+  // Writes of 8 bytes to a pipe are atomic, so reads always end on a whole acknowledgement.
+  EXPECT_EQ(got % static_cast<ssize_t>(sizeof(std::int64_t)), 0);
+  for (ssize_t i = 0; i < got / static_cast<ssize_t>(sizeof(std::int64_t)); ++i) {
+    EXPECT_GT(acks[i], lastAck);
+    lastAck = acks[i];
+    ++count;
+  }
+  return true;
+}
+
+// What the file must hold once the saver reached `frame`: every frame from 1 on was saved in turn.
+void expectStateOfFrame(const KeyValueStore& store, int frame) {
+  std::size_t expectedKeys = frame > 0 ? 2 : 0;
+  for (int slot = 0; slot < kKeySlots; ++slot) {
+    const std::string key = "k" + std::to_string(slot);
+    int last = frame - ((frame - slot) % kKeySlots + kKeySlots) % kKeySlots;
+    if (last >= 1) {
+      EXPECT_EQ(store.getInt(key, -1), last) << key << " at frame " << frame;
+      ++expectedKeys;
+    } else {
+      EXPECT_FALSE(store.hasKey(key)) << key << " at frame " << frame;
+    }
+  }
+  if (frame > 0) {
+    EXPECT_EQ(store.getInt("Unlocked Levels"), 1 + frame % 13);
+  }
+  EXPECT_EQ(store.values().size(), expectedKeys);
+}
+
+TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
+  ScratchFolder folder;
+  const fs::path file = progressFile(folder.path() / "busline");
+  std::mt19937 random(20240611u);
+  const auto started = Clock::now();
+  constexpr int kKills = 60;
+  int previousFrame = 0;
+  int totalAcks = 0;
+  int killsWithTempFile = 0;
+
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      runSaver(file, fds[1]);
+    }
+    ::close(fds[1]);
+
+    // The saver resumes from the frame on disk, so its acknowledgements start above it.
+    std::int64_t lastAck = previousFrame;
+    int acks = 0;
+    bool open = true;
+    if (kill % 4 == 0) {
+      // Kill without waiting for any acknowledgement: during start-up, loading or the first save.
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    } else {
+      // Kill after some saves, at a random moment after the latest acknowledgement.
+      const int wanted = 1 + static_cast<int>(random() % 30);
+      const auto deadline = Clock::now() + std::chrono::seconds(10);
+      while (open && acks < wanted && Clock::now() < deadline) open = readAcks(fds[0], 100, lastAck, acks);
+      ASSERT_TRUE(open) << "the saver stopped before it was killed";
+      ASSERT_GE(acks, wanted) << "the saver is too slow";
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+    }
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the saver ended by itself with status " << status;
+    // Everything written before the kill counts as acknowledged.
+    while (open) open = readAcks(fds[0], 1000, lastAck, acks);
+    ::close(fds[0]);
+    totalAcks += acks;
+    if (fs::exists(file.string() + ".tmp")) ++killsWithTempFile;
+
+    Reports reports;
+    KeyValueStore store(file, reports.reporter());
+    EXPECT_TRUE(reports.messages.empty()) << reports.messages.front();
+    const int frame = store.getInt("frame");
+    EXPECT_GE(frame, lastAck);
+    EXPECT_GE(frame, previousFrame);
+    // At most the frame that was being saved when the kill came.
+    EXPECT_LE(frame, lastAck + 1);
+    expectStateOfFrame(store, frame);
+    EXPECT_TRUE(backupsOf(file).empty());
+    previousFrame = frame;
+    if (HasFailure()) break;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kKills, totalAcks,
+              killsWithTempFile, seconds);
+  EXPECT_GT(totalAcks, kKills);
+  EXPECT_GT(previousFrame, 0);
+}
+
+}  // namespace
+}  // namespace bl
