@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "game/game_setup.h"
+
+int main(int argc, char** argv) { return bl::runApp(argc, argv, busline::gameHooks()); }

@@ -6,4 +6,12 @@ namespace busline {
 
 void registerGame(bl::Engine&) {}
 
+bl::AppHooks gameHooks() {
+  bl::AppHooks hooks;
+  hooks.version = "0.1.0";
+  hooks.bootScene = "Sandbox";
+  hooks.registerGame = registerGame;
+  return hooks;
+}
+
 }  // namespace busline

@@ -1,5 +1,8 @@
 #pragma once
-// Everything the game adds to an engine: component types, generators, templates.
+// Everything the game adds to the engine: component types, generators,
+// templates, its command-line options and its part of the run report.
+#include "platform/app/app.h"
+
 namespace bl {
 class Engine;
 }
@@ -7,5 +10,6 @@ class Engine;
 namespace busline {
 
 void registerGame(bl::Engine& engine);
+bl::AppHooks gameHooks();
 
 }  // namespace busline

@@ -7,8 +7,12 @@
 
 namespace bl {
 
-Color lerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
-Color lerp(Color a, Color b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+Color lerpUnclamped(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
+Color lerp(Color a, Color b, float t) {
+  return lerpUnclamped(a, b, clamp01(t));
+}
 
 namespace {
 int hexDigit(char c) {
@@ -17,7 +21,9 @@ int hexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-uint8_t to8(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+uint8_t to8(float v) {
+  return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 }  // namespace
 
 std::optional<Color> tryParseHex(std::string_view hex) {
@@ -53,7 +59,9 @@ std::string toHex(Color c, bool withAlpha) {
   return s;
 }
 
-Color32 toColor32(Color c) { return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)}; }
+Color32 toColor32(Color c) {
+  return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
 
 Color hsvToRgb(float h, float s, float v) {
   h = h - std::floor(h);
@@ -63,12 +71,18 @@ Color hsvToRgb(float h, float s, float v) {
   const float f = h6 - static_cast<float>(i);
   const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 
@@ -81,9 +95,12 @@ void rgbToHsv(Color c, float& h, float& s, float& v) {
     return;
   }
   float hh;
-  if (mx == c.r) hh = (c.g - c.b) / d;
-  else if (mx == c.g) hh = 2.0f + (c.b - c.r) / d;
-  else hh = 4.0f + (c.r - c.g) / d;
+  if (mx == c.r)
+    hh = (c.g - c.b) / d;
+  else if (mx == c.g)
+    hh = 2.0f + (c.b - c.r) / d;
+  else
+    hh = 4.0f + (c.r - c.g) / d;
   hh /= 6.0f;
   if (hh < 0.0f) hh += 1.0f;
   h = hh >= 1.0f ? 0.0f : hh;

@@ -14,7 +14,7 @@ struct Color {
   static constexpr Color red() { return {1, 0, 0, 1}; }
   static constexpr Color green() { return {0, 1, 0, 1}; }
   static constexpr Color blue() { return {0, 0, 1, 1}; }
-  static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }  // Unity's warm yellow
+  static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }  // a warm yellow, not pure (1, 1, 0)
   static constexpr Color cyan() { return {0, 1, 1, 1}; }
   static constexpr Color magenta() { return {1, 0, 1, 1}; }
   static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
@@ -27,16 +27,36 @@ struct Color32 {
 };
 
 // Component-wise, alpha included.
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, Color c) { return c * s; }
-constexpr Color operator/(Color c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
-constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-constexpr bool operator==(Color x, Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-constexpr bool operator!=(Color x, Color y) { return !(x == y); }
-constexpr bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-constexpr bool operator!=(Color32 x, Color32 y) { return !(x == y); }
+constexpr Color operator*(Color x, Color y) {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, Color c) {
+  return c * s;
+}
+constexpr Color operator/(Color c, float s) {
+  return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
+constexpr Color operator+(Color x, Color y) {
+  return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(Color x, Color y) {
+  return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
+constexpr bool operator==(Color x, Color y) {
+  return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+constexpr bool operator!=(Color x, Color y) {
+  return !(x == y);
+}
+constexpr bool operator==(Color32 x, Color32 y) {
+  return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+constexpr bool operator!=(Color32 x, Color32 y) {
+  return !(x == y);
+}
 
 Color lerp(Color a, Color b, float t);  // t clamped
 Color lerpUnclamped(Color a, Color b, float t);
@@ -51,7 +71,9 @@ std::string toHex(Color c, bool withAlpha = false);
 constexpr Color fromRgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
-constexpr Color toColor(Color32 c) { return fromRgba8(c.r, c.g, c.b, c.a); }
+constexpr Color toColor(Color32 c) {
+  return fromRgba8(c.r, c.g, c.b, c.a);
+}
 Color32 toColor32(Color c);  // clamped to 0..1, rounded
 
 // Hue, saturation and value all in 0..1 (hue wraps). Alpha of the result is 1.

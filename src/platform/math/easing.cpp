@@ -10,14 +10,22 @@ float ease(Ease e, float t) {
   if (!(t > 0.0f)) return 0.0f;  // also maps NaN to 0
   if (t >= 1.0f) return 1.0f;
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::SineIn: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::SineOut: return std::sin(t * kPi * 0.5f);
-    case Ease::SineInOut: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-    case Ease::QuadOut: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::CubicOut: return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-    case Ease::ExpoIn: return std::exp2(10.0f * t - 10.0f);
-    case Ease::ExpoOut: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Linear:
+      return t;
+    case Ease::SineIn:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::SineOut:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::SineInOut:
+      return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+    case Ease::QuadOut:
+      return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::CubicOut:
+      return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    case Ease::ExpoIn:
+      return std::exp2(10.0f * t - 10.0f);
+    case Ease::ExpoOut:
+      return 1.0f - std::exp2(-10.0f * t);
     case Ease::ExpoInOut:
       return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
     case Ease::BackOut: {
@@ -49,11 +57,18 @@ struct Named {
   Ease e;
   std::string_view name;
 };
-constexpr Named kNames[] = {
-    {Ease::Linear, "linear"},       {Ease::SineIn, "easeInSine"},       {Ease::SineOut, "easeOutSine"},
-    {Ease::SineInOut, "easeInOutSine"}, {Ease::QuadOut, "easeOutQuad"}, {Ease::CubicOut, "easeOutCubic"},
-    {Ease::ExpoIn, "easeInExpo"},   {Ease::ExpoOut, "easeOutExpo"},     {Ease::ExpoInOut, "easeInOutExpo"},
-    {Ease::BackOut, "easeOutBack"}, {Ease::ElasticOut, "easeOutElastic"}, {Ease::BounceOut, "easeOutBounce"}};
+constexpr Named kNames[] = {{Ease::Linear, "linear"},
+                            {Ease::SineIn, "easeInSine"},
+                            {Ease::SineOut, "easeOutSine"},
+                            {Ease::SineInOut, "easeInOutSine"},
+                            {Ease::QuadOut, "easeOutQuad"},
+                            {Ease::CubicOut, "easeOutCubic"},
+                            {Ease::ExpoIn, "easeInExpo"},
+                            {Ease::ExpoOut, "easeOutExpo"},
+                            {Ease::ExpoInOut, "easeInOutExpo"},
+                            {Ease::BackOut, "easeOutBack"},
+                            {Ease::ElasticOut, "easeOutElastic"},
+                            {Ease::BounceOut, "easeOutBounce"}};
 }  // namespace
 
 Ease easeFromName(std::string_view name, bool* ok) {

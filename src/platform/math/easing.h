@@ -3,7 +3,20 @@
 
 namespace bl {
 
-enum class Ease { Linear, SineIn, SineOut, SineInOut, QuadOut, CubicOut, ExpoIn, ExpoOut, ExpoInOut, BackOut, ElasticOut, BounceOut };
+enum class Ease {
+  Linear,
+  SineIn,
+  SineOut,
+  SineInOut,
+  QuadOut,
+  CubicOut,
+  ExpoIn,
+  ExpoOut,
+  ExpoInOut,
+  BackOut,
+  ElasticOut,
+  BounceOut
+};
 
 // Standard easing curves; t is clamped to [0, 1], ease(e, 0) == 0 and ease(e, 1) == 1 exactly.
 float ease(Ease e, float t);

@@ -9,7 +9,9 @@ struct Ray {
   Vec3 direction;  // normalise it if you want point() to measure distance
   constexpr Vec3 point(float distance) const { return origin + direction * distance; }
 };
-inline Ray makeRay(Vec3 origin, Vec3 direction) { return {origin, normalized(direction)}; }
+inline Ray makeRay(Vec3 origin, Vec3 direction) {
+  return {origin, normalized(direction)};
+}
 
 struct Bounds {  // axis-aligned box
   Vec3 center;
@@ -20,9 +22,7 @@ struct Bounds {  // axis-aligned box
   constexpr Vec3 size() const { return extents * 2.0f; }
   constexpr void setMinMax(Vec3 mn, Vec3 mx) { *this = fromMinMax(mn, mx); }
   constexpr void encapsulate(Vec3 p) { setMinMax(bl::min(min(), p), bl::max(max(), p)); }
-  constexpr void encapsulate(const Bounds& b) {
-    setMinMax(bl::min(min(), b.min()), bl::max(max(), b.max()));
-  }
+  constexpr void encapsulate(const Bounds& b) { setMinMax(bl::min(min(), b.min()), bl::max(max(), b.max())); }
   constexpr void expand(float amount) { extents += Vec3::one() * (amount * 0.5f); }
   // Inclusive of the faces.
   constexpr bool contains(Vec3 p) const {
@@ -38,7 +38,9 @@ struct Bounds {  // axis-aligned box
   // Slab test; distance >= 0 along the ray (0 when the origin is inside).
   bool intersectRay(const Ray& ray, float* distance = nullptr) const;
 };
-constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+  return a.center == b.center && a.extents == b.extents;
+}
 
 // Points p with dot(normal, p) + distance == 0.
 struct Plane {
@@ -67,7 +69,9 @@ struct Rect {
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vec2 size() const { return {width, height}; }
   // Min edges inclusive, max edges exclusive.
-  constexpr bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   constexpr bool overlaps(const Rect& o) const {
     return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
   }

@@ -19,7 +19,8 @@ struct Mat4 {
   // maps to NDC -1 and z = far to +1.
   static Mat4 perspective(float fovYDegrees, float aspect, float zNear, float zFar);
   static Mat4 ortho(float left, float right, float bottom, float top, float zNear, float zFar);
-  // World-to-view for a camera at eye looking at target: inverse(trs(eye, lookRotation(target - eye, up), 1)).
+  // World-to-view for a camera at eye looking at target: inverse(trs(eye, lookRotation(target - eye, up),
+  // 1)).
   static Mat4 lookAtView(Vec3 eye, Vec3 target, Vec3 up = Vec3::up());
 
   constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
@@ -58,11 +59,19 @@ struct Mat4 {
 Mat4 operator*(const Mat4& a, const Mat4& b);
 Vec4 operator*(const Mat4& a, Vec4 v);
 bool operator==(const Mat4& a, const Mat4& b);
-inline bool operator!=(const Mat4& a, const Mat4& b) { return !(a == b); }
+inline bool operator!=(const Mat4& a, const Mat4& b) {
+  return !(a == b);
+}
 bool approximately(const Mat4& a, const Mat4& b, float eps = kEpsilon);
 
-inline Mat4 inverse(const Mat4& a) { return a.inverse(); }
-inline Mat4 inverseAffine(const Mat4& a) { return a.inverseAffine(); }
-inline Mat4 transpose(const Mat4& a) { return a.transpose(); }
+inline Mat4 inverse(const Mat4& a) {
+  return a.inverse();
+}
+inline Mat4 inverseAffine(const Mat4& a) {
+  return a.inverseAffine();
+}
+inline Mat4 transpose(const Mat4& a) {
+  return a.transpose();
+}
 
 }  // namespace bl

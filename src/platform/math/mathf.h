@@ -14,19 +14,27 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Bounds take the value's type, so clamp(x, 0, 1) works for a float x.
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 constexpr T clamp(T v, std::type_identity_t<T> lo, std::type_identity_t<T> hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
-constexpr float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+constexpr float clamp01(float v) {
+  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+constexpr float lerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+constexpr float lerp(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
 // Where value lies between a and b, clamped to 0..1; 0 when a == b.
 constexpr float inverseLerp(float a, float b, float value) {
   return a != b ? clamp01((value - a) / (b - a)) : 0.0f;
 }
 // 1 for zero and positive values, -1 for negative ones.
-constexpr float sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+constexpr float sign(float f) {
+  return f >= 0.0f ? 1.0f : -1.0f;
+}
 // Hermite interpolation from `from` to `to` (t clamped), not the GLSL edge form.
 constexpr float smoothStep(float from, float to, float t) {
   t = clamp01(t);
@@ -61,15 +69,17 @@ inline float moveTowardsAngle(float current, float target, float maxDelta) {
   return moveTowards(current, current + d, maxDelta);
 }
 // Interpolates angles in degrees along the shortest way (t clamped).
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+  return a + deltaAngle(a, b) * clamp01(t);
+}
 inline bool approximately(float a, float b) {
   return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), kEpsilon * 8.0f);
 }
 
 // Critically damped spring towards target; velocity is state kept by the caller.
 // Never overshoots the target. maxSpeed may be kInfinity. deltaTime <= 0 is a no-op.
-inline float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+inline float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
   smoothTime = std::fmax(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;

@@ -121,17 +121,20 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
   if (d > 0.9995f) return lerpUnclamped(a, b, t);
   const float th = std::acos(std::min(d, 1.0f)), s = std::sin(th);
   const float wa = std::sin((1.0f - t) * th) / s, wb = std::sin(t * th) / s;
-  return normalized(Quat{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z,
-                         wa * a.w + wb * b.w});
+  return normalized(Quat{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w});
 }
-Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+Quat slerp(Quat a, Quat b, float t) {
+  return slerpUnclamped(a, b, clamp01(t));
+}
 
 Quat lerpUnclamped(Quat a, Quat b, float t) {
   if (dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-  return normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                         a.w + (b.w - a.w) * t});
+  return normalized(
+      Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
-Quat lerp(Quat a, Quat b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+Quat lerp(Quat a, Quat b, float t) {
+  return lerpUnclamped(a, b, clamp01(t));
+}
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
   const float a = angle(from, to);

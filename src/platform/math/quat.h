@@ -15,10 +15,8 @@ struct Quat {
 
 // a * b applies b first, then a.
 constexpr Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates v by q (q assumed unit length).
 constexpr Vec3 operator*(Quat q, Vec3 v) {
@@ -26,11 +24,19 @@ constexpr Vec3 operator*(Quat q, Vec3 v) {
   const Vec3 t = 2.0f * cross(u, v);
   return v + q.w * t + cross(u, t);
 }
-constexpr Quat& operator*=(Quat& a, Quat b) { return a = a * b; }
-constexpr bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }
+constexpr Quat& operator*=(Quat& a, Quat b) {
+  return a = a * b;
+}
+constexpr bool operator==(Quat a, Quat b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+constexpr bool operator!=(Quat a, Quat b) {
+  return !(a == b);
+}
 
-constexpr float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float dot(Quat a, Quat b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // Conjugate divided by the squared norm (equals the conjugate for unit quaternions).
 inline Quat inverse(Quat q) {
   float n = dot(q, q);
@@ -61,7 +67,9 @@ inline bool approximately(Quat a, Quat b, float eps = kEpsilon) {
 
 // Euler angles in degrees applied z, then x, then y: fromEuler(e) = qy * qx * qz.
 Quat fromEuler(Vec3 degrees);
-inline Quat fromEuler(float x, float y, float z) { return fromEuler(Vec3{x, y, z}); }
+inline Quat fromEuler(float x, float y, float z) {
+  return fromEuler(Vec3{x, y, z});
+}
 // Inverse of fromEuler; each angle in [0, 360). Near x = +-90 (gimbal lock) z is 0.
 Vec3 toEuler(Quat q);
 // Angle in degrees [0, 360] and unit axis; identity gives 0 and +x.

@@ -39,8 +39,8 @@ TEST(Color, ParsesHex) {
 }
 
 TEST(Color, BadHexGivesWhiteAndNotOk) {
-  const char* bad[] = {"", "#", "FF0000", "#GG0000", "#12345", "#1234567", "#FF0000 ", " #FF0000",
-                       "#FF00000000", "red", "#-10000", "##FF0000"};
+  const char* bad[] = {"",         "#",        "FF0000",      "#GG0000", "#12345",  "#1234567",
+                       "#FF0000 ", " #FF0000", "#FF00000000", "red",     "#-10000", "##FF0000"};
   for (const char* text : bad) {
     bool ok = true;
     EXPECT_EQ(fromHex(text, &ok), Color::white()) << text;
@@ -79,8 +79,12 @@ TEST(Color, Hsv) {
     Color rgb;
   };
   const Case cases[] = {
-      {0, 1, 1, Color::red()},          {1.0f / 3, 1, 1, Color::green()}, {2.0f / 3, 1, 1, Color::blue()},
-      {1.0f / 6, 1, 1, {1, 1, 0, 1}},   {0.5f, 0.5f, 1, {0.5f, 1, 1, 1}}, {0, 0, 0.25f, {0.25f, 0.25f, 0.25f, 1}},
+      {0, 1, 1, Color::red()},
+      {1.0f / 3, 1, 1, Color::green()},
+      {2.0f / 3, 1, 1, Color::blue()},
+      {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+      {0.5f, 0.5f, 1, {0.5f, 1, 1, 1}},
+      {0, 0, 0.25f, {0.25f, 0.25f, 0.25f, 1}},
       {5.0f / 6, 1, 0.5f, {0.5f, 0, 0.5f, 1}},
   };
   for (const Case& c : cases) {

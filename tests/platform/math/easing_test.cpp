@@ -44,12 +44,12 @@ TEST(Easing, EndpointsExactAndHalfway) {
 }
 
 TEST(Easing, MoreHandValues) {
-  EXPECT_NEAR(ease(Ease::ExpoIn, 0.1f), 1.0f / 512.0f, 1e-7f);   // 2^(1 - 10)
-  EXPECT_NEAR(ease(Ease::ExpoOut, 0.1f), 0.5f, 1e-6f);           // 1 - 2^-1
-  EXPECT_NEAR(ease(Ease::ExpoInOut, 0.25f), 1.0f / 64.0f, 1e-7f);  // 2^-5 / 2
-  EXPECT_NEAR(ease(Ease::BounceOut, 0.2f), 7.5625f * 0.04f, 1e-6f);      // first arc
-  EXPECT_NEAR(ease(Ease::BounceOut, 0.8f), 0.94f, 1e-6f);               // 7.5625 * (0.2/11)^2 + 0.9375
-  EXPECT_NEAR(ease(Ease::BounceOut, 0.95f), 0.98453125f, 1e-6f);        // 7.5625 * (0.05/11)^2 + 0.984375
+  EXPECT_NEAR(ease(Ease::ExpoIn, 0.1f), 1.0f / 512.0f, 1e-7f);       // 2^(1 - 10)
+  EXPECT_NEAR(ease(Ease::ExpoOut, 0.1f), 0.5f, 1e-6f);               // 1 - 2^-1
+  EXPECT_NEAR(ease(Ease::ExpoInOut, 0.25f), 1.0f / 64.0f, 1e-7f);    // 2^-5 / 2
+  EXPECT_NEAR(ease(Ease::BounceOut, 0.2f), 7.5625f * 0.04f, 1e-6f);  // first arc
+  EXPECT_NEAR(ease(Ease::BounceOut, 0.8f), 0.94f, 1e-6f);            // 7.5625 * (0.2/11)^2 + 0.9375
+  EXPECT_NEAR(ease(Ease::BounceOut, 0.95f), 0.98453125f, 1e-6f);     // 7.5625 * (0.05/11)^2 + 0.984375
   // The bounce arcs meet at 1/2.75, 2/2.75 and 2.5/2.75 (value 1 there), without jumps.
   for (float edge : {1.0f / 2.75f, 2.0f / 2.75f, 2.5f / 2.75f}) {
     EXPECT_NEAR(ease(Ease::BounceOut, edge - 1e-5f), 1.0f, 1e-3f) << edge;

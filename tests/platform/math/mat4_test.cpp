@@ -31,7 +31,8 @@ TEST(Mat4, TrsMatchesComponents) {
     EXPECT_VEC_NEAR(m.transformPoint3x4(p), pos + rot * scale(scl, p), 1e-4f) << p;
     EXPECT_VEC_NEAR(m.transformVector(p), rot * scale(scl, p), 1e-4f) << p;
   }
-  EXPECT_VEC_NEAR(Mat4::rotate(fromEuler(Vec3{0, 90, 0})).transformVector(Vec3::forward()), Vec3::right(), 1e-6f);
+  EXPECT_VEC_NEAR(Mat4::rotate(fromEuler(Vec3{0, 90, 0})).transformVector(Vec3::forward()), Vec3::right(),
+                  1e-6f);
   const Vec4 v = Mat4::translate(Vec3{1, 1, 1}) * Vec4{1, 2, 3, 1};
   EXPECT_EQ(toVec3(v), (Vec3{2, 3, 4}));
 }

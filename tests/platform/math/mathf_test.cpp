@@ -36,10 +36,12 @@ struct MoveCase {
 };
 TEST(Mathf, MoveTowardsNeverOvershoots) {
   const MoveCase cases[] = {
-      {0, 10, 3, 3}, {0, 10, 20, 10}, {0, -10, 3, -3}, {9, 10, 3, 10}, {5, 5, 1, 5}, {-1, 1, 2, 1}, {0, 10, 0, 0},
+      {0, 10, 3, 3}, {0, 10, 20, 10}, {0, -10, 3, -3}, {9, 10, 3, 10},
+      {5, 5, 1, 5},  {-1, 1, 2, 1},   {0, 10, 0, 0},
   };
   for (const MoveCase& c : cases) {
-    EXPECT_FLOAT_EQ(moveTowards(c.current, c.target, c.maxDelta), c.expected) << c.current << "->" << c.target;
+    EXPECT_FLOAT_EQ(moveTowards(c.current, c.target, c.maxDelta), c.expected)
+        << c.current << "->" << c.target;
   }
   float v = 0;
   for (int i = 0; i < 20; ++i) {
@@ -54,8 +56,9 @@ struct AngleCase {
 };
 TEST(Mathf, DeltaAngleWraps) {
   const AngleCase cases[] = {
-      {10, 350, -20}, {350, 10, 20},   {0, 180, 180},    {0, -180, 180}, {0, 540, 180},  {720, 30, 30},
-      {0, 190, -170}, {-170, 170, -20}, {0, 0, 0},       {90, -90, 180}, {1080, 1079, -1}, {45, 45 + 360 * 3, 0},
+      {10, 350, -20}, {350, 10, 20},  {0, 180, 180},    {0, -180, 180},
+      {0, 540, 180},  {720, 30, 30},  {0, 190, -170},   {-170, 170, -20},
+      {0, 0, 0},      {90, -90, 180}, {1080, 1079, -1}, {45, 45 + 360 * 3, 0},
   };
   for (const AngleCase& c : cases) EXPECT_NEAR(deltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << "->" << c.b;
 }
@@ -70,7 +73,8 @@ TEST(Mathf, AngleHelpers) {
 }
 
 TEST(Mathf, RepeatAndPingPong) {
-  const AngleCase repeats[] = {{5.5f, 2, 1.5f}, {-0.5f, 2, 1.5f}, {4, 2, 0}, {0, 3, 0}, {-6, 3, 0}, {7, 0, 0}};
+  const AngleCase repeats[] = {{5.5f, 2, 1.5f}, {-0.5f, 2, 1.5f}, {4, 2, 0},
+                               {0, 3, 0},       {-6, 3, 0},       {7, 0, 0}};
   for (const AngleCase& c : repeats) {
     const float r = repeat(c.a, c.b);
     EXPECT_NEAR(r, c.expected, 1e-5f) << c.a << " mod " << c.b;
@@ -80,7 +84,8 @@ TEST(Mathf, RepeatAndPingPong) {
     }
   }
   EXPECT_LT(repeat(-1e-9f, 360.0f), 360.0f);  // rounding never yields length itself
-  const AngleCase pings[] = {{0, 2, 0}, {1, 2, 1}, {2, 2, 2}, {3, 2, 1}, {4, 2, 0}, {5.5f, 2, 1.5f}, {-1, 2, 1}};
+  const AngleCase pings[] = {{0, 2, 0}, {1, 2, 1},       {2, 2, 2}, {3, 2, 1},
+                             {4, 2, 0}, {5.5f, 2, 1.5f}, {-1, 2, 1}};
   for (const AngleCase& c : pings) EXPECT_NEAR(pingPong(c.a, c.b), c.expected, 1e-5f) << c.a;
 }
 

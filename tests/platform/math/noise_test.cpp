@@ -33,7 +33,8 @@ TEST(Noise, IsContinuous) {
       ASSERT_LT(std::fabs(perlinNoise(x, y + h) - v), 4e-3f) << x << "," << y;
     }
   // Across a lattice line there is no seam either.
-  for (float y = 0.1f; y < 5; y += 0.4f) EXPECT_NEAR(perlinNoise(3.0f - 1e-4f, y), perlinNoise(3.0f, y), 1e-3f);
+  for (float y = 0.1f; y < 5; y += 0.4f)
+    EXPECT_NEAR(perlinNoise(3.0f - 1e-4f, y), perlinNoise(3.0f, y), 1e-3f);
 }
 
 TEST(Noise, DeterministicPeriodicAndKnownValues) {
@@ -43,8 +44,11 @@ TEST(Noise, DeterministicPeriodicAndKnownValues) {
   struct Case {
     float x, y, v;
   };
-  const Case known[] = {{0.5f, 0.5f, 0.5625f}, {1.25f, 3.75f, 0.4495816f}, {-7.3f, 2.1f, 0.384075f},
-                        {100.6f, -50.2f, 0.5872612f}, {0.1f, 0.9f, 0.552151f}};
+  const Case known[] = {{0.5f, 0.5f, 0.5625f},
+                        {1.25f, 3.75f, 0.4495816f},
+                        {-7.3f, 2.1f, 0.384075f},
+                        {100.6f, -50.2f, 0.5872612f},
+                        {0.1f, 0.9f, 0.552151f}};
   for (const Case& c : known) EXPECT_NEAR(perlinNoise(c.x, c.y), c.v, 2e-5f) << c.x << "," << c.y;
   for (float x = 0.05f; x < 10; x += 1.3f) {
     EXPECT_EQ(perlinNoise(x, 0.7f), perlinNoise(x, 0.7f));

@@ -54,7 +54,9 @@ TEST(Quat, FromEulerAppliedToAxes) {
   }
   // The composition order itself.
   const Vec3 e{20, 50, -35};
-  EXPECT_QUAT_NEAR(fromEuler(e), angleAxis(e.y, Vec3::up()) * angleAxis(e.x, Vec3::right()) * angleAxis(e.z, Vec3::forward()), 1e-6f);
+  EXPECT_QUAT_NEAR(
+      fromEuler(e),
+      angleAxis(e.y, Vec3::up()) * angleAxis(e.x, Vec3::right()) * angleAxis(e.z, Vec3::forward()), 1e-6f);
 }
 
 struct ReadBackCase {
@@ -62,12 +64,21 @@ struct ReadBackCase {
 };
 TEST(Quat, ToEulerReadsBackIn0To360) {
   const ReadBackCase cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}},      {{-30, 0, 0}, {330, 0, 0}},
-      {{0, -90, 0}, {0, 270, 0}},     {{0, 0, -45}, {0, 0, 315}},        {{-10, -20, -30}, {350, 340, 330}},
-      {{370, -20, 725}, {10, 340, 5}}, {{0, 360, 0}, {0, 0, 0}},          {{0, 180, 0}, {0, 180, 0}},
-      {{45, 270, 180}, {45, 270, 180}}, {{89, 10, 20}, {89, 10, 20}},    {{-89, 10, 20}, {271, 10, 20}},
+      {{0, 0, 0}, {0, 0, 0}},
+      {{10, 20, 30}, {10, 20, 30}},
+      {{-30, 0, 0}, {330, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},
+      {{0, 0, -45}, {0, 0, 315}},
+      {{-10, -20, -30}, {350, 340, 330}},
+      {{370, -20, 725}, {10, 340, 5}},
+      {{0, 360, 0}, {0, 0, 0}},
+      {{0, 180, 0}, {0, 180, 0}},
+      {{45, 270, 180}, {45, 270, 180}},
+      {{89, 10, 20}, {89, 10, 20}},
+      {{-89, 10, 20}, {271, 10, 20}},
       // x outside [-90, 90] comes back as the equivalent (180 - x, y + 180, z + 180)
-      {{120, 0, 0}, {60, 180, 180}},   {{100, 30, 40}, {80, 210, 220}},
+      {{120, 0, 0}, {60, 180, 180}},
+      {{100, 30, 40}, {80, 210, 220}},
   };
   for (const ReadBackCase& c : cases) {
     const Vec3 e = toEuler(fromEuler(c.in));
@@ -82,7 +93,7 @@ TEST(Quat, ToEulerReadsBackIn0To360) {
 TEST(Quat, ToEulerGimbalLock) {
   // At x = +-90 only y - z (x = 90) or y + z (x = -90) is defined; it goes into y and z is 0.
   const ReadBackCase cases[] = {
-      {{90, 30, 10}, {90, 20, 0}},  {{90, 0, 0}, {90, 0, 0}},   {{-90, 30, 10}, {270, 40, 0}},
+      {{90, 30, 10}, {90, 20, 0}},  {{90, 0, 0}, {90, 0, 0}},    {{-90, 30, 10}, {270, 40, 0}},
       {{270, 0, 45}, {270, 45, 0}}, {{90, 0, 90}, {90, 270, 0}}, {{-90, 200, 0}, {270, 200, 0}},
   };
   for (const ReadBackCase& c : cases) {
@@ -140,10 +151,10 @@ TEST(Quat, LookRotation) {
       {Vec3::right(), Vec3::up(), {0, 90, 0}},
       {Vec3::back(), Vec3::up(), {0, 180, 0}},
       {Vec3::left(), Vec3::up(), {0, 270, 0}},
-      {Vec3{0, -1, 1}, Vec3::up(), {45, 0, 0}},       // looking down 45 degrees
+      {Vec3{0, -1, 1}, Vec3::up(), {45, 0, 0}},  // looking down 45 degrees
       {Vec3{1, 0, 1}, Vec3::up(), {0, 45, 0}},
-      {Vec3{0, 0, 5}, Vec3::right(), {0, 0, 270}},    // rolled so +y points right
-      {Vec3{0, 0, 1}, Vec3{0, 1, -1}, {0, 0, 0}},     // up only needs to be roughly up
+      {Vec3{0, 0, 5}, Vec3::right(), {0, 0, 270}},  // rolled so +y points right
+      {Vec3{0, 0, 1}, Vec3{0, 1, -1}, {0, 0, 0}},   // up only needs to be roughly up
   };
   for (const Case& c : cases) {
     const Quat q = lookRotation(c.forward, c.up);
@@ -163,8 +174,8 @@ TEST(Quat, LookRotation) {
 
 TEST(Quat, FromToRotation) {
   const Vec3 pairs[][2] = {
-      {Vec3::forward(), Vec3::right()}, {Vec3::up(), Vec3{1, 1, 0}},      {Vec3{1, 2, 3}, Vec3{-3, 0.5f, 2}},
-      {Vec3::forward(), Vec3::back()},  {Vec3::up(), Vec3::down()},      {Vec3::right(), Vec3::right()},
+      {Vec3::forward(), Vec3::right()}, {Vec3::up(), Vec3{1, 1, 0}}, {Vec3{1, 2, 3}, Vec3{-3, 0.5f, 2}},
+      {Vec3::forward(), Vec3::back()},  {Vec3::up(), Vec3::down()},  {Vec3::right(), Vec3::right()},
   };
   for (const auto& p : pairs) {
     const Quat q = fromToRotation(p[0], p[1]);
@@ -195,7 +206,7 @@ TEST(Quat, SlerpHalfway) {
   const Case cases[] = {
       {{0, 0, 0}, {0, 90, 0}, {0, 45, 0}},
       {{0, 0, 0}, {90, 0, 0}, {45, 0, 0}},
-      {{0, 10, 0}, {0, 350, 0}, {0, 0, 0}},   // shortest way through 0
+      {{0, 10, 0}, {0, 350, 0}, {0, 0, 0}},  // shortest way through 0
       {{0, 0, 30}, {0, 0, 170}, {0, 0, 100}},
   };
   for (const Case& c : cases) {

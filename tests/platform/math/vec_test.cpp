@@ -70,10 +70,8 @@ TEST(Vec, MoveTowardsNeverOvershoots) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
-      {{0, 0, 0}, {3, 4, 0}, 10, {3, 4, 0}},
-      {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
-      {{1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
+      {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},      {{0, 0, 0}, {3, 4, 0}, 10, {3, 4, 0}},
+      {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}}, {{1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
       {{0, 0, 0}, {0, 0, 5}, 5, {0, 0, 5}},
   };
   for (const Case& c : cases) EXPECT_VEC_NEAR(moveTowards(c.from, c.to, c.maxDelta), c.expected, 1e-6f);
@@ -93,12 +91,9 @@ TEST(Vec, Angles) {
     float unsignedDeg, signedAboutUp;
   };
   const Case cases[] = {
-      {Vec3::forward(), Vec3::right(), 90, 90},
-      {Vec3::forward(), Vec3::left(), 90, -90},
-      {Vec3::forward(), Vec3::back(), 180, 180},
-      {Vec3::forward(), Vec3::forward() * 3.0f, 0, 0},
-      {Vec3::forward(), Vec3{1, 0, 1}, 45, 45},
-      {Vec3::right(), Vec3{-1, 0, 1}, 135, -135},
+      {Vec3::forward(), Vec3::right(), 90, 90},  {Vec3::forward(), Vec3::left(), 90, -90},
+      {Vec3::forward(), Vec3::back(), 180, 180}, {Vec3::forward(), Vec3::forward() * 3.0f, 0, 0},
+      {Vec3::forward(), Vec3{1, 0, 1}, 45, 45},  {Vec3::right(), Vec3{-1, 0, 1}, 135, -135},
       {Vec3::zero(), Vec3::right(), 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,33 @@
+#pragma once
+// The executable's main: command line, engine set-up, the window or headless
+// loop, and the run report. The game plugs in through AppHooks.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/command_line.h"
+
+namespace bl {
+
+class Engine;
+
+struct AppHooks {
+  std::string version = "0.1.0";
+  std::string bootScene;  // the scene a normal start opens
+  // Registers the game's types, templates and generators (after the engine's own modules).
+  std::function<void(Engine&)> registerGame;
+  // Applies the game's options (--level, --mode, --bus, --autopilot...) before the first scene loads.
+  std::function<void(Engine&, const CommandLine&)> applyOptions;
+  // Adds the game's state (level result, flags, analytics events...) to the run report.
+  std::function<void(Engine&, nlohmann::json&)> addToReport;
+  // A named whole-game benchmark: prints `name value unit` lines, returns the exit status.
+  std::function<int(Engine&, const CommandLine&)> runBench;
+};
+
+int runApp(int argc, char** argv, const AppHooks& hooks);
+
+// Where scenes, templates and sounds are found.
+std::string assetsFolder();
+
+}  // namespace bl

@@ -1,0 +1,149 @@
+#include "platform/app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace bl {
+namespace {
+
+bool parseInt(const std::string& text, long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string usageText() {
+  return R"(usage:
+  busline                          play in a window (no display: the headless demo)
+  busline --headless [options]     run without window or sound device
+    --render                       render offscreen while headless
+    --screenshot FILE@T            write the screen at game time T
+    --scene NAME --level N --mode easy|pro --bus N
+    --seconds S | --frames N --fixed-dt S --seed N
+    --script FILE                  timed input, JSON lines {"t": seconds, "do": ...}
+    --autopilot                    the bus drives the level's route by itself
+    --data-dir DIR                 where saved progress and files go
+    --device-memory-mb N           report this much device memory
+    --report FILE|-                a JSON report at exit
+    --bench NAME                   run a named whole-game benchmark
+    --fullscreen                   start in full screen
+  busline --validate | --version | --help
+)";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  CommandLine& o = result.options;
+  auto fail = [&](const std::string& message) {
+    result.error = message;
+    return result;
+  };
+
+  using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
+  auto positiveInt = [](const std::string& name, auto assign, long min, long max) {
+    return Handler([=](const std::string& v) -> std::string {
+      long n = 0;
+      if (!parseInt(v, n) || n < min || n > max) {
+        return "bad value '" + v + "' for " + name + " (a whole number from " + std::to_string(min) + " to " +
+               std::to_string(max) + ")";
+      }
+      assign(n);
+      return "";
+    });
+  };
+  std::map<std::string, Handler> withValue = {
+      {"--scene", [&](const std::string& v) -> std::string {
+         if (v.empty() || v.find('/') != std::string::npos || v.find("..") != std::string::npos) {
+           return "bad value '" + v + "' for --scene (a scene name)";
+         }
+         o.scene = v;
+         return "";
+       }},
+      {"--level", positiveInt("--level", [&](long n) { o.level = static_cast<int>(n); }, 1, 1000)},
+      {"--bus", positiveInt("--bus", [&](long n) { o.bus = static_cast<int>(n); }, 1, 1000)},
+      {"--frames", positiveInt("--frames", [&](long n) { o.frames = n; }, 0, 1000000000)},
+      {"--seed", positiveInt("--seed", [&](long n) { o.seed = static_cast<unsigned long>(n); }, 0, 4294967295L)},
+      {"--device-memory-mb", positiveInt("--device-memory-mb", [&](long n) { o.deviceMemoryMb = static_cast<int>(n); }, 1, 1 << 30)},
+      {"--mode", [&](const std::string& v) -> std::string {
+         if (v != "easy" && v != "pro") return "bad value '" + v + "' for --mode (easy or pro)";
+         o.mode = v;
+         return "";
+       }},
+      {"--seconds", [&](const std::string& v) -> std::string {
+         double s = 0;
+         if (!parseDouble(v, s) || s < 0) return "bad value '" + v + "' for --seconds (seconds, 0 or more)";
+         o.seconds = s;
+         return "";
+       }},
+      {"--fixed-dt", [&](const std::string& v) -> std::string {
+         double s = 0;
+         if (!parseDouble(v, s) || s <= 0 || s > 1) return "bad value '" + v + "' for --fixed-dt (seconds, above 0, at most 1)";
+         o.fixedDt = s;
+         return "";
+       }},
+      {"--screenshot", [&](const std::string& v) -> std::string {
+         size_t at = v.rfind('@');
+         double t = 0;
+         if (at == std::string::npos || at == 0 || !parseDouble(v.substr(at + 1), t) || t < 0) {
+           return "bad value '" + v + "' for --screenshot (FILE@SECONDS)";
+         }
+         o.screenshots.push_back({v.substr(0, at), t});
+         return "";
+       }},
+      {"--script", [&](const std::string& v) -> std::string { o.script = v; return v.empty() ? "empty --script" : ""; }},
+      {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return v.empty() ? "empty --data-dir" : ""; }},
+      {"--report", [&](const std::string& v) -> std::string { o.report = v; return v.empty() ? "empty --report" : ""; }},
+      {"--bench", [&](const std::string& v) -> std::string { o.bench = v; return v.empty() ? "empty --bench" : ""; }},
+  };
+  std::map<std::string, std::function<void()>> flags = {
+      {"--headless", [&] { o.headless = true; }},
+      {"--render", [&] { o.render = true; }},
+      {"--autopilot", [&] { o.autopilot = true; }},
+      {"--fullscreen", [&] { o.fullscreen = true; }},
+      {"--validate", [&] { o.action = CommandLine::Action::Validate; }},
+      {"--version", [&] { o.action = CommandLine::Action::Version; }},
+      {"--help", [&] { o.action = CommandLine::Action::Help; }},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    if (auto f = flags.find(arg); f != flags.end()) {
+      if (hasInlineValue) return fail("option " + arg + " takes no value");
+      f->second();
+      continue;
+    }
+    auto h = withValue.find(arg);
+    if (h == withValue.end()) return fail("unknown option '" + args[i] + "'");
+    if (!hasInlineValue) {
+      if (i + 1 >= args.size()) return fail("option " + arg + " needs a value");
+      value = args[++i];
+    }
+    if (std::string error = h->second(value); !error.empty()) return fail(error);
+  }
+  if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+  if (o.render && !o.headless) return fail("--render goes with --headless (a window renders anyway)");
+  return result;
+}
+
+}  // namespace bl

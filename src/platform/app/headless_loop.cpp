@@ -1,0 +1,32 @@
+#include <limits>
+
+#include "platform/app/run_loop.h"
+#include "platform/app/script.h"
+#include "platform/app/script_hooks.h"
+#include "platform/core/engine.h"
+
+namespace bl {
+
+long runHeadless(Engine& engine, const CommandLine& options, Script* script) {
+  // Without a limit a run ends with its script, or after ten seconds.
+  double limit = std::numeric_limits<double>::infinity();
+  if (options.seconds) limit = *options.seconds;
+  else if (!options.frames && !script) limit = 10;
+  Script::Hooks hooks = scriptHooksFor(engine);
+  ScreenshotQueue screenshots(engine, options.screenshots);
+  long frames = 0;
+  while (true) {
+    if (options.frames && frames >= *options.frames) break;
+    if (engine.time().timePrecise() + 1e-9 >= limit) break;
+    if (script) {
+      if (!script->runDue(engine, hooks)) break;
+      if (!options.frames && !options.seconds && script->finished()) break;
+    }
+    engine.runFrame(options.fixedDt);
+    ++frames;
+    screenshots.afterFrame();
+  }
+  return frames;
+}
+
+}  // namespace bl

@@ -1,0 +1,56 @@
+#pragma once
+// Timed input for headless runs: JSON lines, each {"t": seconds, "do": action, ...}.
+//   {"t": 1, "do": "key", "key": "up", "state": "down"}           state: down | up
+//   {"t": 1, "do": "pointer", "phase": "down", "x": 100, "y": 200, "id": 0}   phase: down | drag | up
+//   {"t": 1, "do": "click", "path": "Canvas/Pause/OK"}
+//   {"t": 1, "do": "message", "path": "Bus", "method": "SetSteer", "arg": 0.5}
+//   {"t": 1, "do": "sample", "path": "Bus", "component": "CarControl", "field": "Speed"}
+//   {"t": 9, "do": "quit"}
+// The argument of a message is a bool, a number (whole numbers are ints), a
+// string, [x, y, z], or "@path" for an object.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bl {
+
+class Engine;
+class Object;
+
+struct ScriptAction {
+  double time = 0;  // s of game time
+  std::string kind;
+  nlohmann::json data;
+  int line = 0;
+};
+
+class Script {
+ public:
+  // Reads the file; false with `error` naming the file and line when it is broken.
+  bool load(const std::string& file, std::string& error);
+  bool parse(const std::string& text, const std::string& file, std::string& error);
+
+  struct Hooks {
+    std::function<void(const std::string& key, bool down)> key;
+    std::function<void(int id, const std::string& phase, float x, float y)> pointer;
+    std::function<bool(Object& target)> click;  // false when the object cannot be clicked
+  };
+  // Runs every action that is due by the engine's game time. Returns false once "quit" ran.
+  bool runDue(Engine& engine, const Hooks& hooks);
+  const nlohmann::json& samples() const { return samples_; }
+  bool finished() const { return next_ >= actions_.size(); }
+
+ private:
+  void run(const ScriptAction& action, Engine& engine, const Hooks& hooks);
+  std::vector<ScriptAction> actions_;
+  size_t next_ = 0;
+  nlohmann::json samples_ = nlohmann::json::array();
+  std::string file_;
+};
+
+// An object by path from a root ("Canvas/Pause/OK"), active or not.
+Object* findObjectByPath(Engine& engine, const std::string& path);
+
+}  // namespace bl

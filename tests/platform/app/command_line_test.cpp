@@ -1,0 +1,54 @@
+#include "platform/app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+  auto r = bl::parseCommandLine({"--headless", "--render", "--screenshot", "shot.png@2.5", "--scene", "Level",
+                                 "--level", "3", "--mode=pro", "--bus", "2", "--frames", "120", "--fixed-dt",
+                                 "0.01", "--seed", "7", "--script", "s.jsonl", "--autopilot", "--data-dir", "/tmp/x",
+                                 "--device-memory-mb", "2000", "--report", "-"});
+  ASSERT_EQ(r.error, "");
+  const bl::CommandLine& o = r.options;
+  EXPECT_TRUE(o.headless && o.render && o.autopilot);
+  ASSERT_EQ(o.screenshots.size(), 1u);
+  EXPECT_EQ(o.screenshots[0].file, "shot.png");
+  EXPECT_DOUBLE_EQ(o.screenshots[0].time, 2.5);
+  EXPECT_EQ(o.scene, "Level");
+  EXPECT_EQ(o.level, 3);
+  EXPECT_EQ(o.mode, "pro");
+  EXPECT_EQ(o.bus, 2);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_DOUBLE_EQ(o.fixedDt, 0.01);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.deviceMemoryMb, 2000);
+  EXPECT_EQ(o.report, "-");
+}
+
+TEST(CommandLine, NamesWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--nope"}, "unknown option '--nope'"},
+      {{"--level"}, "option --level needs a value"},
+      {{"--level", "0"}, "bad value '0' for --level"},
+      {{"--level", "3x"}, "bad value '3x' for --level"},
+      {{"--fixed-dt", "0"}, "bad value '0' for --fixed-dt"},
+      {{"--seconds", "-1"}, "bad value '-1' for --seconds"},
+      {{"--seconds", "nan"}, "bad value 'nan' for --seconds"},
+      {{"--screenshot", "shot.png"}, "bad value 'shot.png' for --screenshot"},
+      {{"--scene", "../etc/passwd"}, "bad value '../etc/passwd' for --scene"},
+      {{"--headless=yes"}, "option --headless takes no value"},
+      {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+      {{"--render"}, "--render goes with --headless"},
+  };
+  for (const Case& c : cases) {
+    auto r = bl::parseCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << "got: " << r.error;
+  }
+}
+
+}  // namespace
