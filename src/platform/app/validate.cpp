@@ -22,14 +22,15 @@ ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine,
   std::sort(sceneFiles.begin(), sceneFiles.end());
   for (const fs::path& file : sceneFiles) {
     ++result.scenes;
-    LoadContext ctx(engine, "assets/scenes/" + file.filename().string());
+    LoadContext ctx(engine, file.generic_string());
     std::vector<Object*> staging;
     std::vector<std::pair<Object*, bool>> roots;
     // Built off to the side and never switched on: no component runs.
     engine.setStagingRoots(&staging);
     if (auto json = data::readFile(file, ctx)) data::buildScene(*json, ctx, roots);
     engine.setStagingRoots(nullptr);
-    for (Object* o : staging) engine.destroyImmediate(o);
+    // destroyImmediate takes each root out of `staging`: free from a copy.
+    for (Object* o : std::vector<Object*>(staging)) engine.destroyImmediate(o);
     result.errors.insert(result.errors.end(), ctx.errors().begin(), ctx.errors().end());
   }
   for (const std::string& path : engine.templates().templatePaths()) {

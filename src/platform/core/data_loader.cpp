@@ -176,13 +176,15 @@ Object* buildNode(const Json& node, Transform* parent, LoadContext& ctx, const s
       return nullptr;
     }
     std::string path = node["template"].get<std::string>();
-    LoadContext inner(engine, "assets/templates/" + path + ".json");
     bool templateActive = true;
-    object = engine.templates().build(path, inner, &templateActive);
+    ctx.setPointer(pointer + "/template");
+    object = engine.templates().build(path, ctx, &templateActive);
     if (!hasActive) active = templateActive;
-    for (const auto& e : inner.errors()) ctx.error(pointer + "/template", e.describe());
     if (!object) {
-      if (inner.errors().empty()) ctx.error(pointer + "/template", "unknown template '" + path + "'");
+      // An unknown template is reported here already; a broken one in its own file.
+      if (engine.templates().hasTemplate(path)) {
+        ctx.error(pointer + "/template", "template '" + path + "' has errors");
+      }
       return nullptr;
     }
     if (parent) object->transform().setParent(parent, false);

@@ -21,11 +21,13 @@ void Engine::addAssetFolder(const std::string& folder) {
 
 template <class F>
 void Engine::forLiveComponents(F&& f) {
+  ++walkingComponents_;
   size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
     if (c && c->live_ && c->started_) f(*c);
   }
+  --walkingComponents_;
 }
 
 void Engine::runFrame(double unscaledSeconds, double realtimeSeconds) {
@@ -153,7 +155,9 @@ void Engine::adoptRoot(Object* root) {
 }
 
 void Engine::setSceneRoots(const std::vector<Object*>& roots) {
-  for (Object* o : roots) {
+  // `roots` is usually the staging list that removeRoot erases from: walk a copy.
+  std::vector<Object*> moving = roots;
+  for (Object* o : moving) {
     if (o->rootList_) removeRoot(o);
     sceneRoots_.push_back(o);
     o->rootList_ = &sceneRoots_;
@@ -202,7 +206,7 @@ void Engine::destroy(Component* component) {
 void Engine::processDestroys() {
   double now = time_.timePrecise();
   for (auto& d : delayedDestroys_) {
-    if (d.object && now + 1e-9 >= d.due) {
+    if (d.object && now + Time::kDueSlack >= d.due) {
       destroy(d.object.get());
       d.object = nullptr;
     }
@@ -247,7 +251,9 @@ void Engine::destroyImmediate(Object* object) {
   for (Object* o : subtree) o->destroying_ = true;
   for (Object* o : subtree) {
     scheduler_.stopOnObject(*o);
-    for (auto& c : o->components_) {
+    // By index: a disable hook may add components.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
       c->destroying_ = true;
       componentStoppedLive(*c);
     }
@@ -279,7 +285,8 @@ void Engine::destroyImmediate(Object* object) {
 }
 
 void Engine::compactComponents() {
-  if (!componentsHaveHoles_) return;
+  // A hook may unload the scene while the frame walks the list by index; the end of the frame compacts.
+  if (!componentsHaveHoles_ || walkingComponents_ > 0) return;
   componentsHaveHoles_ = false;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<int>(i);
@@ -357,7 +364,7 @@ std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- templates and clones
 
 Object* Engine::instantiate(std::string_view templatePath, Transform* parent) {
-  LoadContext ctx(*this, "assets/templates/" + std::string(templatePath) + ".json");
+  LoadContext ctx(*this, "instantiate('" + std::string(templatePath) + "')");
   bool wantActive = true;
   Object* root = templates_.build(templatePath, ctx, &wantActive);
   if (!root) {

@@ -165,6 +165,7 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   bool componentsHaveHoles_ = false;
+  int walkingComponents_ = 0;  // hook walks under way: the component list keeps its slots until they end
 };
 
 }  // namespace bl

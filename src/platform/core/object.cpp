@@ -63,7 +63,12 @@ void Object::changeParent(Object* newParent) {
   } else {
     engine_.addRoot(this);
   }
-  persistent_ = newParent ? newParent->persistent_ : persistent_;
+  // The moved tree belongs where its new parent does; a new root stays where it was.
+  bool persistent = newParent ? newParent->persistent_ : persistent_;
+  visit(true, [persistent](const Object& o) {
+    const_cast<Object&>(o).persistent_ = persistent;
+    return true;
+  });
   bool parentActive = newParent ? newParent->activeInHierarchy_ : engine_.isLiveRootList(rootList_);
   refreshActive(parentActive);
 }

@@ -49,8 +49,8 @@ void SequenceRunner::resume(int64_t frame, double gameTime, double realTime) {
 bool SequenceRunner::dueNow(int64_t frame, double gameTime, double realTime) const {
   if (stopped_ || stack_.empty() || frame <= waitFrame_) return false;
   switch (wait_.kind) {
-    case WaitKind::Seconds: return gameTime + 1e-9 >= waitGameStart_ + wait_.seconds;
-    case WaitKind::RealSeconds: return realTime + 1e-9 >= waitRealStart_ + wait_.seconds;
+    case WaitKind::Seconds: return gameTime + Time::kDueSlack >= waitGameStart_ + wait_.seconds;
+    case WaitKind::RealSeconds: return realTime + Time::kDueSlack >= waitRealStart_ + wait_.seconds;
     case WaitKind::Until: return !wait_.condition || wait_.condition();
     case WaitKind::Frame:
     case WaitKind::None: return true;
@@ -153,7 +153,9 @@ void Scheduler::runDueCalls() {
       calls_[i].cancelled = true;
       continue;
     }
-    if (time.frameCount() <= calls_[i].scheduledFrame || time.timePrecise() + 1e-9 < calls_[i].due) continue;
+    bool due = time.frameCount() > calls_[i].scheduledFrame &&
+               time.timePrecise() + Time::kDueSlack >= calls_[i].due;
+    if (!due) continue;
     if (calls_[i].repeat > 0) {
       calls_[i].due += calls_[i].repeat;
       calls_[i].scheduledFrame = time.frameCount();

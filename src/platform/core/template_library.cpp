@@ -40,14 +40,15 @@ const TemplateLibrary::Generator* TemplateLibrary::generator(std::string_view na
 Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wantActive) {
   auto it = sources_.find(path);
   if (it == sources_.end()) {
-    ctx.error("", "unknown template '" + std::string(path) + "'");
+    ctx.error("unknown template '" + std::string(path) + "'");
     return nullptr;
   }
   if (depth_ > 16) {
-    ctx.error("", "templates nest too deeply (a template that contains itself?) at '" + std::string(path) + "'");
+    ctx.error("templates nest too deeply (a template that contains itself?) at '" + std::string(path) + "'");
     return nullptr;
   }
   Source& source = it->second;
+  size_t errorsBefore = ctx.errors().size();
   ++depth_;
   Object* root = nullptr;
   if (source.builder) {
@@ -55,8 +56,10 @@ Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wa
     if (root) root->setActive(false);
     if (wantActive) *wantActive = true;
   } else {
+    // Errors inside the template name its own file, and its references resolve within it.
+    LoadContext fileCtx(engine_, source.file.generic_string());
     if (!source.parsed) {
-      auto parsed = data::readFile(source.file, ctx);
+      auto parsed = data::readFile(source.file, fileCtx);
       if (parsed) source.parsed = std::make_shared<nlohmann::json>(std::move(*parsed));
     }
     if (source.parsed) {
@@ -64,17 +67,20 @@ Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wa
       std::vector<Object*> staging;
       std::vector<Object*>* previous = engine_.stagingRoots();
       engine_.setStagingRoots(&staging);
-      root = data::buildNode(*source.parsed, nullptr, ctx, "", true, wantActive);
+      root = data::buildNode(*source.parsed, nullptr, fileCtx, "", true, wantActive);
       engine_.setStagingRoots(previous);
-      ctx.resolveReferences();
-      for (Object* o : staging) {
+      fileCtx.resolveReferences();
+      // Leftovers of a broken build; destroyImmediate takes each out of `staging`, so walk a copy.
+      std::vector<Object*> built = staging;
+      for (Object* o : built) {
         if (o != root) engine_.destroyImmediate(o);
       }
       if (root) engine_.adoptRoot(root);
     }
+    ctx.addErrors(fileCtx.errors());
   }
   --depth_;
-  if (root && !ctx.errors().empty()) {
+  if (root && ctx.errors().size() > errorsBefore) {
     engine_.destroyImmediate(root);
     root = nullptr;
   }

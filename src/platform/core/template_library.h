@@ -32,7 +32,8 @@ class TemplateLibrary {
   void addGenerator(const std::string& name, Generator generator);
   const Generator* generator(std::string_view name) const;
 
-  // Builds the template's object tree with its root inactive, reporting errors into ctx; the root's
+  // Builds the template's object tree with its root inactive, reporting errors into ctx (an unknown
+  // path at ctx's current place, errors inside a template file under that file's name); the root's
   // own wanted state goes to `wantActive`. nullptr when unknown or broken.
   Object* build(std::string_view path, LoadContext& ctx, bool* wantActive = nullptr);
 

@@ -9,6 +9,9 @@ class Time {
  public:
   static constexpr float kPhysicsStep = 0.02f;     // s of game time per physics step
   static constexpr float kMaxFrameTime = 1.0f / 3;  // s; longer frames are cut to this
+  // s; a wait or delay is due this close to its end: delays come as floats, and 0.1f is a
+  // little more than 0.1, which would otherwise push the call one frame late.
+  static constexpr double kDueSlack = 1e-5;
 
   // Frame time in game seconds (the physics step while physics steps run).
   float deltaTime() const { return inPhysicsStep_ ? kPhysicsStep : deltaTime_; }

@@ -77,7 +77,7 @@ class Transform {
   Transform* find(std::string_view path) const;
   int siblingIndex() const;
   void setSiblingIndex(int index);
-  void setAsLastSibling() { setSiblingIndex(childCount()); }
+  void setAsLastSibling() { setSiblingIndex(parent_ ? parent_->childCount() : 0); }
   bool isChildOf(const Transform& ancestor) const;
 
   // Bumped whenever this transform's world pose may have changed (own or an ancestor's).
