@@ -1,10 +1,15 @@
 #include "game/game_setup.h"
 
 #include "platform/core/engine.h"
+#include "state/levels_data.h"
+#include "state/sfx.h"
 
 namespace busline {
 
-void registerGame(bl::Engine&) {}
+void registerGame(bl::Engine& engine) {
+  engine.types().add<LevelsData>("LevelsData");
+  engine.types().add<Sfx>("Sfx");
+}
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;

@@ -1,18 +1,32 @@
 #include "platform/app/engine_setup.h"
 
+#include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
 #include "platform/app/demo_spinner.h"
+#include "platform/audio/audio_module.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_module.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/store_system.h"
+#include "platform/tween/tween_module.h"
 
 namespace bl {
 
-void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode) {
+void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode) {
   engine.random().setSeed(options.seed);
-  engine.addAssetFolder(assetsFolder());
+  std::string assets = assetsFolder();
+  engine.addAssetFolder(assets);
   std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
+  // Systems run in the order they are added: input first, tweens before animators.
+  registerInputModule(engine);
+  registerTweenModule(engine);
+  registerAnimModule(engine, {assets});
+  AudioSettings audio;
+  audio.output = mode.window ? AudioSettings::Output::Device : AudioSettings::Output::Silent;
+  audio.assetsFolder = assets;
+  registerAudioModule(engine, audio);
   engine.types().add<DemoSpinner>("DemoSpinner");
   if (hooks.registerGame) hooks.registerGame(engine);
 }

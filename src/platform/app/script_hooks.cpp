@@ -3,13 +3,22 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace bl {
 
 Script::Hooks scriptHooksFor(Engine& engine) {
   Script::Hooks hooks;
-  hooks.key = [&engine](const std::string& key, bool) {
-    engine.log().error("script key '" + key + "': no input module in this build");
+  Input* input = engine.system<Input>();
+  if (!input) return hooks;
+  hooks.key = [input](const std::string& key, bool down) {
+    if (down) input->pressKey(key);
+    else input->releaseKey(key);
+  };
+  hooks.pointer = [input](int id, const std::string& phase, float x, float y) {
+    if (phase == "down") input->pointerDown(id, x, y);
+    else if (phase == "drag") input->pointerDrag(id, x, y);
+    else input->pointerUp(id, x, y);
   };
   return hooks;
 }
