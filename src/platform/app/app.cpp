@@ -12,6 +12,7 @@
 #include "platform/app/script.h"
 #include "platform/app/validate.h"
 #include "platform/core/engine.h"
+#include "platform/render/gl_context.h"
 
 namespace bl {
 
@@ -56,8 +57,29 @@ int play(CommandLine options, const AppHooks& hooks) {
     if (!options.seconds && !options.frames) options.seconds = 20;
   }
   RunMode mode{!options.headless, !options.headless || options.render};
+  // The context outlives the engine: the renderer's objects are freed with the engine.
+  std::unique_ptr<GlContext> context;
+  std::string contextError;
+  if (mode.window) {
+    WindowSettings window;
+    window.fullscreen = options.fullscreen;
+    context = GlContext::createWindow(window, contextError);
+    if (!context) {
+      std::cout << "No window could be opened (" << contextError << "): running the headless demo instead.\n";
+      options.headless = true;
+      demo = true;
+      mode = RunMode{};
+      if (!options.seconds && !options.frames) options.seconds = 20;
+    }
+  } else if (options.render) {
+    context = GlContext::createOffscreen({1280, 720}, contextError);
+    if (!context) {
+      std::cerr << "busline: offscreen rendering is not available: " << contextError << "\n";
+      return 1;
+    }
+  }
   Engine engine;
-  setUpEngine(engine, options, hooks, mode);
+  setUpEngine(engine, options, hooks, mode, context.get());
   if (hooks.applyOptions) hooks.applyOptions(engine, options);
 
   Script script;
@@ -87,8 +109,9 @@ int play(CommandLine options, const AppHooks& hooks) {
 
   auto start = std::chrono::steady_clock::now();
   RunFigures figures;
-  figures.frames = options.headless ? runHeadless(engine, options, hasScript ? &script : nullptr)
-                                    : runWindow(engine, options, hasScript ? &script : nullptr);
+  Script* activeScript = hasScript ? &script : nullptr;
+  figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get())
+                                    : runWindow(engine, options, activeScript, *context);
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (demo) {
     std::cout << "Headless demo: " << figures.frames << " frames, " << engine.time().timePrecise()

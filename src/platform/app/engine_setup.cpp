@@ -7,13 +7,16 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_module.h"
+#include "platform/physics/physics_module.h"
+#include "platform/render/render_module.h"
 #include "platform/storage/app_folders.h"
 #include "platform/storage/store_system.h"
 #include "platform/tween/tween_module.h"
 
 namespace bl {
 
-void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode) {
+void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode,
+                 GlContext* context) {
   engine.random().setSeed(options.seed);
   std::string assets = assetsFolder();
   engine.addAssetFolder(assets);
@@ -27,6 +30,11 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   audio.output = mode.window ? AudioSettings::Output::Device : AudioSettings::Output::Silent;
   audio.assetsFolder = assets;
   registerAudioModule(engine, audio);
+  registerPhysicsModule(engine);
+  RenderSettings render;
+  render.context = context;
+  render.assetFolder = assets;
+  registerRenderModule(engine, render);
   engine.types().add<DemoSpinner>("DemoSpinner");
   if (hooks.registerGame) hooks.registerGame(engine);
 }

@@ -5,6 +5,7 @@
 namespace bl {
 
 class Engine;
+class GlContext;
 struct AppHooks;
 
 struct RunMode {
@@ -13,6 +14,8 @@ struct RunMode {
 };
 
 // Adds every module, the saved progress in the data folder, the demo types and the game.
-void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode);
+// `context` is what the renderer draws with (nullptr: nothing is drawn).
+void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode,
+                 GlContext* context = nullptr);
 
 }  // namespace bl

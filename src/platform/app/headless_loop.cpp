@@ -4,10 +4,11 @@
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
 #include "platform/core/engine.h"
+#include "platform/render/gl_context.h"
 
 namespace bl {
 
-long runHeadless(Engine& engine, const CommandLine& options, Script* script) {
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context) {
   // Without a limit a run ends with its script, or after ten seconds.
   double limit = std::numeric_limits<double>::infinity();
   if (options.seconds) limit = *options.seconds;
@@ -22,9 +23,10 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script) {
       if (!script->runDue(engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;
     }
+    screenshots.beforeFrame(options.fixedDt);
     engine.runFrame(options.fixedDt);
+    if (context) context->present();
     ++frames;
-    screenshots.afterFrame();
   }
   return frames;
 }

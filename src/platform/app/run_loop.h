@@ -5,10 +5,11 @@
 namespace bl {
 
 class Engine;
+class GlContext;
 class Script;
 
-// Both return the number of frames run.
-long runHeadless(Engine& engine, const CommandLine& options, Script* script);
-long runWindow(Engine& engine, const CommandLine& options, Script* script);
+// Both return the number of frames run. `context` (offscreen, or the window) is presented after each frame.
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context);
+long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context);
 
 }  // namespace bl

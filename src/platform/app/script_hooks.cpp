@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/render_world.h"
 
 namespace bl {
 
@@ -28,9 +29,17 @@ ScreenshotQueue::ScreenshotQueue(Engine& engine, std::vector<CommandLine::Screen
   std::sort(shots_.begin(), shots_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
-void ScreenshotQueue::afterFrame() {
-  while (!shots_.empty() && engine_.time().timePrecise() + 1e-9 >= shots_.front().time) {
-    engine_.log().error("screenshot " + shots_.front().file + ": nothing is rendered in this run");
+void ScreenshotQueue::beforeFrame(double frameSeconds) {
+  double frameEnd = engine_.time().timePrecise() + frameSeconds * engine_.time().timeScale();
+  while (!shots_.empty() && frameEnd + 1e-9 >= shots_.front().time) {
+    const std::string& file = shots_.front().file;
+    RenderWorld* world = RenderWorld::find(engine_);
+    if (!world) {
+      engine_.log().error("screenshot " + file + ": nothing is rendered in this run");
+    } else {
+      bool jpeg = file.ends_with(".jpg") || file.ends_with(".jpeg");
+      world->captureScreenshot(file, jpeg ? ImageFileFormat::Jpeg : ImageFileFormat::Png);
+    }
     shots_.erase(shots_.begin());
   }
 }

@@ -12,11 +12,12 @@ class Engine;
 
 Script::Hooks scriptHooksFor(Engine& engine);
 
-// Writes the screen at the game times asked for on the command line.
+// Writes the screen at the game times asked for on the command line: the
+// first frame that ends at or after the time is the one written.
 class ScreenshotQueue {
  public:
   ScreenshotQueue(Engine& engine, std::vector<CommandLine::Screenshot> shots);
-  void afterFrame();
+  void beforeFrame(double frameSeconds);
 
  private:
   Engine& engine_;

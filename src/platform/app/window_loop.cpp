@@ -1,11 +1,78 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/app/run_loop.h"
+#include "platform/app/script.h"
+#include "platform/app/script_hooks.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_world.h"
 
 namespace bl {
 
-long runWindow(Engine& engine, const CommandLine& options, Script* script) {
-  engine.log().warning("this build opens no window yet: running headless");
-  return runHeadless(engine, options, script);
+namespace {
+
+void handleWindowEvent(Engine& engine, const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  AudioSystem* audio = engine.system<AudioSystem>();
+  if (!audio) return;
+  // The game goes quiet while the player is elsewhere.
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio->setPaused(true);
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio->setPaused(false);
+}
+
+}  // namespace
+
+long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context) {
+  using Clock = std::chrono::steady_clock;
+  Input* input = engine.system<Input>();
+  if (input) {
+    PixelSize drawable = context.drawableSize();
+    PixelSize window = context.windowSize();
+    float pixelsPerPoint = window.width > 0 ? static_cast<float>(drawable.width) / window.width : 1;
+    input->setScreenSize(drawable.width, drawable.height, pixelsPerPoint);
+    input->openDevices();
+  }
+  Script::Hooks hooks = scriptHooksFor(engine);
+  ScreenshotQueue screenshots(engine, options.screenshots);
+  auto last = Clock::now();
+  auto start = last;
+  long frames = 0;
+  bool running = true;
+  while (running) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      context.handleWindowEvent(event);
+      handleWindowEvent(engine, event);
+      if (input) input->handleEvent(event);
+    }
+    if (!running) break;
+    if (options.frames && frames >= *options.frames) break;
+    if (options.seconds && engine.time().timePrecise() >= *options.seconds) break;
+    if (script && !script->runDue(engine, hooks)) break;
+
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    screenshots.beforeFrame(dt);
+    engine.runFrame(dt, std::chrono::duration<double>(now - start).count());
+    context.present();
+    ++frames;
+
+    // Vsync paces most displays; the target frame rate caps the rest.
+    RenderWorld* world = RenderWorld::find(engine);
+    int target = world ? world->quality().targetFrameRate : 60;
+    if (target > 0) {
+      auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+  }
+  return frames;
 }
 
 }  // namespace bl

@@ -1,0 +1,99 @@
+// Physics hot paths: wheeled vehicles on a triangle-mesh ground, and ray casts.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/math/random.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/test_vehicle_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A 600 m square of gently rolling ground in 2 m cells (180,000 triangles).
+std::shared_ptr<const bl::PhysicsMeshData> rollingGround() {
+  return std::make_shared<const bl::PhysicsMeshData>(bl::PhysicsMeshData::grid(
+      300, 300, 2.0f, [](float x, float z) { return 0.3f * std::sin(x * 0.05f) * std::cos(z * 0.04f); }));
+}
+
+void BM_WheeledVehiclesOnMeshGround(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  bl::Engine engine;
+  engine.log().setPrintLevel(bl::LogLevel::Error);
+  bl::registerPhysicsModule(engine);
+  engine.addAssetFolder(BUSLINE_ASSETS_DIR);
+  bl::Object* ground = engine.createObject("Ground", nullptr, false);
+  ground->addComponent<bl::MeshCollider>()->setMesh(rollingGround());
+  ground->setActive(true);
+  for (int i = 0; i < vehicles; ++i) {
+    bl::Object* v = engine.instantiate("Test/TestVehicle");
+    if (!v) {
+      state.SkipWithError("the test vehicle template did not load");
+      return;
+    }
+    // Each drives its own circle of about 35 m across, clear of the others.
+    v->transform().setPosition({-250.0f + 50.0f * (i % 10), 1.0f, -250.0f + 60.0f * (i / 10)});
+    auto* driver = v->getComponent<bl::TestVehicleDriver>();
+    driver->brakeTorque = 0;
+    driver->motorTorque = 4000;
+    driver->cruiseSpeed = 30;
+    driver->steerAngle = 20.0f + (i % 5);
+  }
+  for (int i = 0; i < 100; ++i) engine.runFrame(0.02);
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    engine.runFrame(0.02);  // one physics step
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  double steps = static_cast<double>(state.iterations()) * vehicles;
+  state.counters["us_per_vehicle_step"] = seconds * 1e6 / steps;
+  state.SetItemsProcessed(static_cast<int64_t>(steps));
+}
+BENCHMARK(BM_WheeledVehiclesOnMeshGround)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastsAgainstTestGround(benchmark::State& state) {
+  bl::Engine engine;
+  engine.log().setPrintLevel(bl::LogLevel::Error);
+  bl::registerPhysicsModule(engine);
+  engine.addAssetFolder(BUSLINE_ASSETS_DIR);
+  if (!engine.scenes().loadSceneNow("PhysicsTest")) {
+    state.SkipWithError("the PhysicsTest scene did not load");
+    return;
+  }
+  engine.runFrame(0.02);
+  bl::PhysicsWorld* world = engine.system<bl::PhysicsWorld>();
+  bl::Random random(7);
+  struct Ray {
+    bl::Vec3 origin, direction;
+  };
+  std::vector<Ray> rays(10000);
+  for (Ray& r : rays) {
+    r.origin = {random.range(-150.0f, 150.0f), random.range(0.5f, 20.0f), random.range(-150.0f, 150.0f)};
+    r.direction = {random.range(-1.0f, 1.0f), random.range(-1.0f, 0.2f), random.range(-1.0f, 1.0f)};
+  }
+  bl::RayQuery query;
+  query.maxDistance = 200;
+  int hits = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (const Ray& r : rays) {
+      bl::RaycastHit hit;
+      hits += world->raycast(r.origin, r.direction, hit, query);
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_10000_rays"] = seconds * 1e6 / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rays.size()));
+}
+BENCHMARK(BM_RaycastsAgainstTestGround)->Unit(benchmark::kMillisecond);
+
+}  // namespace

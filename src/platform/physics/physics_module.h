@@ -1,0 +1,11 @@
+#pragma once
+// Registers the physics components (RigidBody, BoxCollider, SphereCollider,
+// CapsuleCollider, MeshCollider, WheelCollider, TestVehicleDriver) and adds
+// the PhysicsWorld system.
+namespace bl {
+
+class Engine;
+
+void registerPhysicsModule(Engine& engine);
+
+}  // namespace bl

@@ -1,0 +1,138 @@
+#include "platform/render/image_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace bl {
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+// Image files list rows from the top; textures from the bottom.
+std::vector<uint8_t> flippedRows(const std::vector<uint8_t>& pixels, int width, int height, int bpp) {
+  std::vector<uint8_t> out(pixels.size());
+  const size_t row = static_cast<size_t>(width) * bpp;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(out.data() + row * (height - 1 - y), pixels.data() + row * y, row);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeImage(const Texture& texture, ImageFileFormat format, int jpegQuality,
+                                 std::string& error) {
+  std::vector<uint8_t> out;
+  if (texture.isRenderTexture()) {
+    error = "a render texture has no pixels to encode; read it back first";
+    return out;
+  }
+  int bpp = bytesPerPixel(texture.format());
+  std::vector<uint8_t> rows = flippedRows(texture.pixels(), texture.width(), texture.height(), bpp);
+  if (texture.format() == TextureFormat::Alpha8) {
+    // Stored as white with alpha; written as grey-and-alpha so the file looks like what is drawn.
+    std::vector<uint8_t> ga(rows.size() * 2);
+    for (size_t i = 0; i < rows.size(); ++i) ga[2 * i] = 255, ga[2 * i + 1] = rows[i];
+    rows = std::move(ga);
+    bpp = 2;
+  }
+  int ok = 0;
+  if (format == ImageFileFormat::Png) {
+    ok = stbi_write_png_to_func(appendBytes, &out, texture.width(), texture.height(), bpp, rows.data(),
+                                texture.width() * bpp);
+  } else {
+    ok = stbi_write_jpg_to_func(appendBytes, &out, texture.width(), texture.height(), bpp, rows.data(),
+                                std::clamp(jpegQuality, 1, 100));
+  }
+  if (!ok) {
+    error = format == ImageFileFormat::Png ? "PNG encoding failed" : "JPEG encoding failed";
+    out.clear();
+  }
+  return out;
+}
+
+std::shared_ptr<Texture> decodeImage(const uint8_t* data, size_t size, std::string& error) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    error = "no image data";
+    return nullptr;
+  }
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+    error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  const bool alpha = channels == 2 || channels == 4;
+  const int want = alpha ? 4 : 3;
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, want);
+  if (!pixels) {
+    error = std::string("image could not be decoded (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  std::vector<uint8_t> top(pixels, pixels + static_cast<size_t>(w) * h * want);
+  stbi_image_free(pixels);
+  auto texture = Texture::create(w, h, alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8);
+  texture->setPixels(flippedRows(top, w, h, want));
+  return texture;
+}
+
+bool writeImageFile(const Texture& texture, const std::string& path, ImageFileFormat format, int jpegQuality,
+                    std::string& error) {
+  std::string encodeError;
+  std::vector<uint8_t> bytes = encodeImage(texture, format, jpegQuality, encodeError);
+  if (bytes.empty()) {
+    error = "cannot write image '" + path + "': " + encodeError;
+    return false;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    error = "cannot open '" + path + "' for writing: " + std::strerror(errno);
+    return false;
+  }
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    error = "writing '" + path + "' failed: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> loadImageFile(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "image file '" + path + "' cannot be opened: " + std::strerror(errno);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string decodeError;
+  auto texture = decodeImage(bytes.data(), bytes.size(), decodeError);
+  if (!texture) error = "image file '" + path + "': " + decodeError;
+  return texture;
+}
+
+}  // namespace bl
