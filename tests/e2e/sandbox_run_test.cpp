@@ -35,6 +35,26 @@ TEST(SandboxRun, ScriptDrivesTheSceneAndTheReportShowsIt) {
   EXPECT_NE(report["errors"][0].get<std::string>().find("NoSuchMethod"), std::string::npos);
 }
 
+TEST(SandboxRun, ScriptedKeysAndTapsReachComponents) {
+  std::string script = e2e::tempPath("keys.jsonl");
+  e2e::writeFile(script,
+                 "{\"t\": 0.5, \"do\": \"key\", \"key\": \"space\", \"state\": \"down\"}\n"
+                 "{\"t\": 0.6, \"do\": \"key\", \"key\": \"space\", \"state\": \"up\"}\n"
+                 "{\"t\": 1.0, \"do\": \"sample\", \"path\": \"Spinner\", \"component\": \"DemoSpinner\", \"field\": \"speed\"}\n"
+                 "{\"t\": 1.5, \"do\": \"pointer\", \"phase\": \"down\", \"x\": 640, \"y\": 360}\n"
+                 "{\"t\": 1.6, \"do\": \"pointer\", \"phase\": \"up\", \"x\": 640, \"y\": 360}\n"
+                 "{\"t\": 2.0, \"do\": \"sample\", \"path\": \"Spinner\", \"component\": \"DemoSpinner\", \"field\": \"speed\"}\n"
+                 "{\"t\": 2.0, \"do\": \"quit\"}\n");
+  auto r = e2e::runBusline({"--headless", "--scene", "Sandbox", "--script", script, "--data-dir",
+                            e2e::tempPath("data"), "--report", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  json report = json::parse(r.out);
+  ASSERT_EQ(report["samples"].size(), 2u);
+  EXPECT_EQ(report["samples"][0]["value"], -180);  // the space key turned it round
+  EXPECT_EQ(report["samples"][1]["value"], 180);   // and the tap turned it back
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}
+
 TEST(SandboxRun, RefusesBadCommandLinesWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;

@@ -10,6 +10,7 @@ class DemoSpinner : public Component {
   float speed = 90;   // degrees/s about the object's up axis
   int turns = 0;      // whole turns made so far
   float angle = 0;    // degrees turned in the current turn
+  bool reverseOnInput = false;  // space, a click or a tap reverses it and plays its audio source
 
   void Reverse() { speed = -speed; }
   void SetSpeed(float degreesPerSecond) { speed = degreesPerSecond; }
@@ -19,6 +20,7 @@ class DemoSpinner : public Component {
     t.field("speed", &DemoSpinner::speed)
         .field("turns", &DemoSpinner::turns)
         .field("angle", &DemoSpinner::angle)
+        .field("reverseOnInput", &DemoSpinner::reverseOnInput)
         .message("Reverse", &DemoSpinner::Reverse)
         .message("SetSpeed", &DemoSpinner::SetSpeed);
   }
