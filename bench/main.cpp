@@ -1,8 +1,10 @@
-// Runs the engine benchmarks and prints one `name value unit` line each, the
-// figure being the mean time of one iteration (or a counter the case sets).
+// Runs the engine benchmarks and prints `name value unit` lines: the mean time
+// of one iteration, and each counter a case sets. A counter named
+// "us_per_vehicle_step" is in microseconds: the unit is the part before "_per".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -16,10 +18,12 @@ class LineReporter : public benchmark::BenchmarkReporter {
         continue;
       }
       for (const auto& [name, counter] : run.counters) {
-        std::printf("%s/%s %.4g %s\n", run.benchmark_name().c_str(), name.c_str(), counter.value,
-                    name.find("per_second") != std::string::npos ? "1/s" : "");
+        size_t per = name.find("_per");
+        std::string unit = per == std::string::npos ? "count" : name.substr(0, per);
+        if (name.ends_with("_per_second")) unit = "1/s";
+        std::printf("%s/%s %.4g %s\n", run.benchmark_name().c_str(), name.c_str(), counter.value, unit.c_str());
       }
-      double seconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+      double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       std::printf("%s %.4g us\n", run.benchmark_name().c_str(), seconds * 1e6);
     }
     std::fflush(stdout);

@@ -97,9 +97,10 @@ void Engine::componentStoppedLive(Component& c) {
 
 bool Engine::callMethod(Component& c, std::string_view method, const MessageArg& arg) {
   const MessageInfo* m = c.typeInfo() ? c.typeInfo()->message(method) : nullptr;
-  std::string where = "'" + std::string(method) + "' on '" + c.object().path() + "' (" + c.typeName() + ")";
+  // Only failures pay for the text.
+  auto where = [&] { return "'" + std::string(method) + "' on '" + c.object().path() + "' (" + c.typeName() + ")"; };
   if (!m) {
-    log_.error("no method " + where);
+    log_.error("no method " + where());
     return false;
   }
   ArgType given = argTypeOf(arg);
@@ -111,7 +112,7 @@ bool Engine::callMethod(Component& c, std::string_view method, const MessageArg&
     m->call(c, MessageArg(static_cast<float>(std::get<int>(arg))));
     return true;
   }
-  log_.error("method " + where + " takes " + argTypeName(m->arg) + ", was sent " + argTypeName(given));
+  log_.error("method " + where() + " takes " + argTypeName(m->arg) + ", was sent " + argTypeName(given));
   return false;
 }
 
