@@ -12,6 +12,8 @@
 #include "platform/storage/app_folders.h"
 #include "platform/storage/store_system.h"
 #include "platform/tween/tween_module.h"
+#include "platform/ui/anim/ui_anim_binding.h"
+#include "platform/ui/ui_module.h"
 
 namespace bl {
 
@@ -35,6 +37,8 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   render.context = context;
   render.assetFolder = assets;
   registerRenderModule(engine, render);
+  registerUiModule(engine);
+  registerUiAnimBindings(engine);
   engine.types().add<DemoSpinner>("DemoSpinner");
   if (hooks.registerGame) hooks.registerGame(engine);
 }

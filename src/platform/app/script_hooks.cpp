@@ -5,11 +5,13 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_world.h"
+#include "platform/ui/ui_click.h"
 
 namespace bl {
 
 Script::Hooks scriptHooksFor(Engine& engine) {
   Script::Hooks hooks;
+  hooks.click = [&engine](Object& target) { return clickObject(engine, target); };
   Input* input = engine.system<Input>();
   if (!input) return hooks;
   hooks.key = [input](const std::string& key, bool down) {
