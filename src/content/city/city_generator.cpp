@@ -1,0 +1,28 @@
+#include "content/city/city_generator.h"
+
+#include <memory>
+
+#include "content/city/city_detail_switch.h"
+#include "content/city/city_info.h"
+#include "content/city/city_scene.h"
+#include "content/city/city_test_drive.h"
+#include "platform/core/engine.h"
+#include "platform/core/load_context.h"
+
+namespace busline {
+
+void registerCityContent(bl::Engine& engine) {
+  engine.types().add<CityInfo>("CityInfo");
+  engine.types().add<CityDetailSwitch>("CityDetailSwitch");
+  engine.types().add<CityTestDrive>("CityTestDrive");
+  engine.templates().addGenerator(
+      "city", [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
+        std::vector<std::string> errors;
+        const CityParams p = parseCityParams(params, errors);
+        for (const std::string& e : errors) ctx.error("city: " + e);
+        if (!errors.empty()) return;
+        buildCityScene(ctx.engine(), target, std::make_shared<const CityModel>(generateCity(p)));
+      });
+}
+
+}  // namespace busline
