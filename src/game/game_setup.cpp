@@ -1,14 +1,27 @@
 #include "game/game_setup.h"
 
+#include "content/bus/bus_content.h"
+#include "content/city/city_generator.h"
+#include "game/game_bench.h"
 #include "platform/core/engine.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "vehicle/cameras/camera_types.h"
+#include "vehicle/car_control.h"
+#include "vehicle/drive_test_keyboard.h"
+#include "vehicle/lamp_blinker.h"
 
 namespace busline {
 
 void registerGame(bl::Engine& engine) {
   engine.types().add<LevelsData>("LevelsData");
   engine.types().add<Sfx>("Sfx");
+  engine.types().add<CarControl>("CarControl");
+  engine.types().add<LampBlinker>("LampBlinker");
+  engine.types().add<DriveTestKeyboard>("DriveTestKeyboard");
+  registerCameraTypes(engine);
+  registerBusContent(engine);
+  registerCityContent(engine);
 }
 
 bl::AppHooks gameHooks() {
@@ -16,6 +29,7 @@ bl::AppHooks gameHooks() {
   hooks.version = "0.1.0";
   hooks.bootScene = "Sandbox";
   hooks.registerGame = registerGame;
+  hooks.runBench = runGameBench;
   return hooks;
 }
 

@@ -1,0 +1,27 @@
+#include "game/game_bench.h"
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "content/city/city_benchmark.h"
+#include "platform/app/command_line.h"
+#include "vehicle/handling_bench.h"
+
+namespace busline {
+
+int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
+  static const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
+      {"city", runCityBenchmark},
+      {"handling", runHandlingBench},
+  };
+  auto it = benches.find(options.bench);
+  if (it != benches.end()) return it->second(engine, std::cout);
+  std::string known;
+  for (const auto& [name, run] : benches) known += (known.empty() ? "" : ", ") + name;
+  std::cerr << "busline: unknown benchmark '" << options.bench << "' (known: " << known << ")\n";
+  return 2;
+}
+
+}  // namespace busline
