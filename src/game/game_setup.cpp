@@ -8,7 +8,7 @@
 #include "state/sfx.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
-#include "vehicle/drive_test_keyboard.h"
+#include "vehicle/input/input_types.h"
 #include "vehicle/lamp_blinker.h"
 
 namespace busline {
@@ -18,8 +18,8 @@ void registerGame(bl::Engine& engine) {
   engine.types().add<Sfx>("Sfx");
   engine.types().add<CarControl>("CarControl");
   engine.types().add<LampBlinker>("LampBlinker");
-  engine.types().add<DriveTestKeyboard>("DriveTestKeyboard");
   registerCameraTypes(engine);
+  registerInputTypes(engine);
   registerBusContent(engine);
   registerCityContent(engine);
 }
