@@ -27,7 +27,7 @@ void registerGame(bl::Engine& engine) {
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "Sandbox";
+  hooks.bootScene = "CityTest";  // until the boot and menu scenes exist: drive a bus in the city
   hooks.registerGame = registerGame;
   hooks.runBench = runGameBench;
   return hooks;
