@@ -97,12 +97,17 @@ void Engine::componentStoppedLive(Component& c) {
 
 bool Engine::callMethod(Component& c, std::string_view method, const MessageArg& arg) {
   const MessageInfo* m = c.typeInfo() ? c.typeInfo()->message(method) : nullptr;
-  // Only failures pay for the text.
-  auto where = [&] { return "'" + std::string(method) + "' on '" + c.object().path() + "' (" + c.typeName() + ")"; };
   if (!m) {
-    log_.error("no method " + where());
+    log_.error("no method '" + std::string(method) + "' on '" + c.object().path() + "' (" + c.typeName() + ")");
     return false;
   }
+  return callMethod(c, *m, arg);
+}
+
+bool Engine::callMethod(Component& c, const MessageInfo& method, const MessageArg& arg) {
+  const MessageInfo* m = &method;
+  // Only failures pay for the text.
+  auto where = [&] { return "'" + m->name + "' on '" + c.object().path() + "' (" + c.typeName() + ")"; };
   ArgType given = argTypeOf(arg);
   if (given == m->arg) {
     m->call(c, arg);

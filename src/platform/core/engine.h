@@ -105,6 +105,8 @@ class Engine {
 
   // Runs a registered message method on one component (delayed calls use this).
   bool callMethod(Component& component, std::string_view method, const MessageArg& arg);
+  // The same with the method already looked up (message delivery walks many components).
+  bool callMethod(Component& component, const MessageInfo& method, const MessageArg& arg);
 
   // Engine side of objects and components.
   void componentBecameLive(Component& c);

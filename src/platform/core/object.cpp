@@ -113,7 +113,7 @@ int Object::sendMessage(std::string_view method, const MessageArg& arg, bool req
       Component* c = components_[i].get();
       const MessageInfo* m = c->typeInfo_ ? c->typeInfo_->message(method) : nullptr;
       if (!m || c->destroying_) continue;
-      if (engine_.callMethod(*c, method, arg)) ++received;
+      if (engine_.callMethod(*c, *m, arg)) ++received;
       if (!activeInHierarchy_) break;
     }
   }
