@@ -3,6 +3,8 @@
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "game/game_bench.h"
+#include "game/game_report.h"
+#include "game/run_options.h"
 #include "platform/core/engine.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
@@ -29,6 +31,8 @@ bl::AppHooks gameHooks() {
   hooks.version = "0.1.0";
   hooks.bootScene = "CityTest";  // until the boot and menu scenes exist: drive a bus in the city
   hooks.registerGame = registerGame;
+  hooks.applyOptions = applyRunOptions;
+  hooks.addToReport = addGameStateToReport;
   hooks.runBench = runGameBench;
   return hooks;
 }

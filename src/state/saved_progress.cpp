@@ -74,6 +74,9 @@ int SavedProgress::car() const {
 void SavedProgress::setCar(int value) {
   write(kCar, value);
 }
+void SavedProgress::chooseCarForRun(int value) {
+  if (store_) store_->overrideForRun(kCar, value);
+}
 int SavedProgress::carUnlocked(int busNumber) const {
   return read(carUnlockedKey(busNumber), 0);
 }

@@ -49,6 +49,8 @@ class SavedProgress {
   // "Car": selected bus, 0-based.
   int car() const;
   void setCar(int value);
+  // The bus chosen for this run only (the command line's --bus): read as "Car" but never saved.
+  void chooseCarForRun(int value);
   // "Car Unlocked" + n: 1 = bus n (1-based) is unlocked.
   int carUnlocked(int busNumber) const;
   void setCarUnlocked(int busNumber, int value);

@@ -26,9 +26,9 @@ std::string tempPath(const std::string& name) {
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-RunResult runBusline(const std::vector<std::string>& args) {
-  std::string outFile = tempPath("stdout.txt");
-  std::string errFile = tempPath("stderr.txt");
+namespace {
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& outFile, const std::string& errFile) {
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -41,10 +41,24 @@ RunResult runBusline(const std::vector<std::string>& args) {
     execv(exe.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+}  // namespace
+
+int startBusline(const std::vector<std::string>& args) { return spawn(args, "/dev/null", "/dev/null"); }
+
+int waitBusline(int pid) {
   int status = 0;
   waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunResult runBusline(const std::vector<std::string>& args) {
+  std::string outFile = tempPath("stdout.txt");
+  std::string errFile = tempPath("stderr.txt");
   RunResult r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = waitBusline(spawn(args, outFile, errFile));
   r.out = readAll(outFile);
   r.err = readAll(errFile);
   return r;

@@ -12,6 +12,9 @@ struct RunResult {
 };
 
 RunResult runBusline(const std::vector<std::string>& args);
+// Starts the game with its output thrown away; waitBusline gives its exit status (128 + signal when killed).
+int startBusline(const std::vector<std::string>& args);
+int waitBusline(int pid);
 std::string tempPath(const std::string& name);
 void writeFile(const std::string& path, const std::string& text);
 

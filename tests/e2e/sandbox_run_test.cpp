@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(SandboxRun, ScriptDrivesTheSceneAndTheReportShowsIt) {
+TEST(SandboxRun, ScriptDrivesTheSceneAndTheReportShowsItsOneErrorWithStatusOne) {
   std::string script = e2e::tempPath("sandbox.jsonl");
   e2e::writeFile(script,
                  "{\"t\": 0.5, \"do\": \"sample\", \"path\": \"Spinner\", \"component\": \"DemoSpinner\", \"field\": \"angle\"}\n"
@@ -21,7 +21,8 @@ TEST(SandboxRun, ScriptDrivesTheSceneAndTheReportShowsIt) {
                  "{\"t\": 3.0, \"do\": \"quit\"}\n");
   auto r = e2e::runBusline({"--headless", "--scene", "Sandbox", "--script", script, "--data-dir",
                             e2e::tempPath("data"), "--report", "-"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  // The report is written in full, and the error makes the run a failure.
+  EXPECT_EQ(r.status, 1) << r.err;
   json report = json::parse(r.out);
   EXPECT_EQ(report["scene"], "Sandbox");
   EXPECT_EQ(report["frames"], 180);  // quits at the start of the frame at 3 s

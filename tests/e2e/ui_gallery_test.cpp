@@ -39,12 +39,13 @@ std::string click(double t, const std::string& path) {
   return "{\"t\": " + std::to_string(t) + ", \"do\": \"click\", \"path\": \"" + path + "\"}\n";
 }
 
-json runGallery(const std::string& scriptName, const std::string& script) {
+// `status`: 1 when the run is meant to log an error.
+json runGallery(const std::string& scriptName, const std::string& script, int status) {
   const std::string file = e2e::tempPath(scriptName);
   e2e::writeFile(file, script);
   auto r = e2e::runBusline({"--headless", "--scene", "UiGallery", "--script", file, "--data-dir",
                             e2e::tempPath("data"), "--report", "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, status) << r.err;
   try {
     return json::parse(r.out);
   } catch (const json::parse_error& e) {
@@ -89,7 +90,8 @@ TEST(UiGallery, ScriptedClicksAndPointersWorkEachWidget) {
   script += click(4.0, "Canvas/Controls/Spin Button");
   script += sample(4.1, "Spinner", "DemoSpinner", "speed");
   script += "{\"t\": 4.2, \"do\": \"quit\"}\n";
-  const json report = runGallery("gallery.jsonl", script);
+  // The disabled button's refusal is the run's one error.
+  const json report = runGallery("gallery.jsonl", script, 1);
   EXPECT_EQ(report["scene"], "UiGallery");
   const std::vector<json> expected = {
       "Coins: 1,234,567", "Metres: 7,500",  // "{0:#,##0}" and "n0"
@@ -143,7 +145,8 @@ TEST(UiGallery, RunsWithOneErrorAndPlainSpritesWhenTheAtlasIsMissing) {
   ::setenv("BUSLINE_SPRITES", nowhere.c_str(), 1);
   const json report = runGallery("no-atlas.jsonl", click(0.5, "Canvas/Controls/Click Button") +
                                                        sample(0.6, "Canvas/Controls/Clicks", "UiDemoCounter", "count") +
-                                                       "{\"t\": 1, \"do\": \"quit\"}\n");
+                                                       "{\"t\": 1, \"do\": \"quit\"}\n",
+                                     1);
   ::unsetenv("BUSLINE_SPRITES");
   ASSERT_EQ(report["errors"].size(), 1u) << report["errors"].dump(2);
   const std::string error = report["errors"][0];

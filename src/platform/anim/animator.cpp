@@ -12,6 +12,7 @@ namespace bl {
 void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller_)
       .field("speed", &Animator::speed)
+      .readout("bools", [](const Animator& a) { return a.boolParameters(); })
       .message("Play", &Animator::Play)
       .message("SetTrigger", &Animator::SetTrigger);
 }
@@ -117,6 +118,16 @@ void Animator::setBool(std::string_view name, bool value) {
 bool Animator::getBool(std::string_view name) const {
   int i = parameter(name, ParameterType::Bool, "bool");
   return i >= 0 && values_[i];
+}
+
+Json Animator::boolParameters() const {
+  Json out = Json::object();
+  if (!prepare()) return out;
+  for (size_t i = 0; i < controller_->parameters.size(); ++i) {
+    const AnimParameter& p = controller_->parameters[i];
+    if (p.type == ParameterType::Bool) out[p.name] = static_cast<bool>(values_[i]);
+  }
+  return out;
 }
 
 void Animator::setTrigger(std::string_view name) {

@@ -33,6 +33,8 @@ class Animator : public Component {
   // Parameters. Unknown names and the wrong kind are logged once per name, naming it and the object.
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;  // false when unknown
+  // Every bool parameter of the controller by name, with its value now.
+  Json boolParameters() const;
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,9 @@
 #include "platform/app/report.h"
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
+#include "platform/app/script_hooks.h"
+#include "platform/app/stop_request.h"
+#include "platform/app/temp_folder.h"
 #include "platform/app/validate.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_context.h"
@@ -28,33 +33,75 @@ std::string assetsFolder() {
 
 namespace {
 
-bool hasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
+bool envSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+bool hasDisplay() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+
+// Without this SDL falls back to a driver with no window at all when the display named cannot be
+// reached, and the player sees nothing. A driver chosen in the environment is left alone.
+void useTheNamedDisplay() {
+  if (envSet("SDL_VIDEODRIVER")) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, envSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
 }
 
 int validate(const AppHooks& hooks) {
   CommandLine none;
+  std::string folder = assetsFolder();
   ValidationResult result = validateAssets(
-      [&](Engine& engine) { setUpEngine(engine, none, hooks, RunMode{}); }, assetsFolder());
+      [&](Engine& engine) { setUpEngine(engine, none, hooks, RunMode{}); }, folder);
   for (const LoadError& e : result.errors) std::cerr << e.describe() << "\n";
   if (!result.errors.empty()) {
     std::cerr << result.errors.size() << " error(s) in " << result.scenes << " scene(s) and " << result.templates
               << " template(s)\n";
     return 1;
   }
+  if (result.scenes == 0) {
+    std::cerr << "busline: no scenes found in " << folder << "/scenes: nothing was validated\n";
+    return 1;
+  }
   std::cout << "all " << result.scenes << " scenes and " << result.templates << " templates are valid\n";
   return 0;
 }
 
+// Refusals that need no engine: exit status 2 with the message, or "".
+std::string checkRunOptions(const CommandLine& options) {
+  if (!options.script.empty()) {
+    Script probe;
+    std::string error;
+    if (!probe.load(options.script, error)) return error;
+  }
+  for (const CommandLine::Screenshot& shot : options.screenshots) {
+    if (std::string problem = screenshotTargetProblem(shot.file); !problem.empty()) {
+      return "cannot write the screenshot " + shot.file + ": " + problem;
+    }
+  }
+  return "";
+}
+
 int play(CommandLine options, const AppHooks& hooks) {
+  if (std::string problem = checkRunOptions(options); !problem.empty()) {
+    std::cerr << "busline: " << problem << "\n";
+    return 2;
+  }
   bool demo = false;
   if (!options.headless && !hasDisplay()) {
     std::cout << "No display found: running the headless demo instead of opening a window.\n";
     options.headless = true;
     demo = true;
     if (!options.seconds && !options.frames) options.seconds = 20;
+  }
+  // A headless run is a test or a demo: it must not touch the player's own progress.
+  TempFolder tempData;
+  if (options.headless && options.dataDir.empty()) {
+    std::string error;
+    if (!tempData.create("busline-run", error)) {
+      std::cerr << "busline: " << error << "\n";
+      return 1;
+    }
+    options.dataDir = tempData.path();
   }
   RunMode mode{!options.headless, !options.headless || options.render};
   // The context outlives the engine: the renderer's objects are freed with the engine.
@@ -63,13 +110,12 @@ int play(CommandLine options, const AppHooks& hooks) {
   if (mode.window) {
     WindowSettings window;
     window.fullscreen = options.fullscreen;
+    useTheNamedDisplay();
     context = GlContext::createWindow(window, contextError);
     if (!context) {
-      std::cout << "No window could be opened (" << contextError << "): running the headless demo instead.\n";
-      options.headless = true;
-      demo = true;
-      mode = RunMode{};
-      if (!options.seconds && !options.frames) options.seconds = 20;
+      std::cerr << "busline: no window could be opened on the display (" << contextError
+                << "); use --headless to run without one\n";
+      return 1;
     }
   } else if (options.render) {
     context = GlContext::createOffscreen({1280, 720}, contextError);
@@ -80,7 +126,12 @@ int play(CommandLine options, const AppHooks& hooks) {
   }
   Engine engine;
   setUpEngine(engine, options, hooks, mode, context.get());
-  if (hooks.applyOptions) hooks.applyOptions(engine, options);
+  if (hooks.applyOptions) {
+    if (std::string refused = hooks.applyOptions(engine, options); !refused.empty()) {
+      std::cerr << "busline: " << refused << "\n";
+      return 2;
+    }
+  }
 
   Script script;
   bool hasScript = !options.script.empty();
@@ -103,21 +154,32 @@ int play(CommandLine options, const AppHooks& hooks) {
     }
     return hooks.runBench(engine, options);
   }
-  if (!engine.scenes().loadSceneNow(scene)) {
-    std::cerr << "busline: the scene '" << scene << "' could not be loaded (see the errors above)\n";
-  }
 
   auto start = std::chrono::steady_clock::now();
   RunFigures figures;
-  Script* activeScript = hasScript ? &script : nullptr;
-  figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get())
-                                    : runWindow(engine, options, activeScript, *context);
+  ScreenshotQueue screenshots(engine, options.screenshots);
+  bool loaded = engine.scenes().loadSceneNow(scene);
+  if (!loaded) {
+    engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
+  } else {
+    Script* activeScript = hasScript ? &script : nullptr;
+    figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get(), screenshots)
+                                      : runWindow(engine, options, activeScript, *context, screenshots);
+  }
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.runSeconds = options.headless ? static_cast<double>(figures.frames) * options.fixedDt : figures.wallSeconds;
+  figures.stopSignal = stopSignal();
+  for (const CommandLine::Screenshot& shot : screenshots.pending()) {
+    engine.log().error("screenshot " + shot.file + ": the run ended before its time " + std::to_string(shot.time) +
+                       " s");
+  }
   if (demo) {
     std::cout << "Headless demo: " << figures.frames << " frames, " << engine.time().timePrecise()
               << " s of game time in " << figures.wallSeconds << " s, scene '" << engine.scenes().activeSceneName()
               << "'.\n";
   }
+  // A run cut short by a signal ends as the signal's own status would, once its report and saves are out.
+  int status = figures.stopSignal ? 128 + figures.stopSignal : engine.log().count(LogLevel::Error) > 0 ? 1 : 0;
   if (!options.report.empty()) {
     nlohmann::json report = buildReport(engine, figures, script.samples());
     if (hooks.addToReport) hooks.addToReport(engine, report);
@@ -127,12 +189,16 @@ int play(CommandLine options, const AppHooks& hooks) {
       return 1;
     }
   }
-  return 0;
+  if (status != 0) {
+    std::cerr << "busline: the run logged " << engine.log().count(LogLevel::Error) << " error(s)\n";
+  }
+  return status;
 }
 
 }  // namespace
 
 int runApp(int argc, char** argv, const AppHooks& hooks) {
+  installStopHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = parseCommandLine(args);
   if (!parsed.error.empty()) {

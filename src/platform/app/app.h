@@ -18,7 +18,8 @@ struct AppHooks {
   // Registers the game's types, templates and generators (after the engine's own modules).
   std::function<void(Engine&)> registerGame;
   // Applies the game's options (--level, --mode, --bus, --autopilot...) before the first scene loads.
-  std::function<void(Engine&, const CommandLine&)> applyOptions;
+  // Returns why an option cannot take effect (the run then ends with status 2), or "" when all did.
+  std::function<std::string(Engine&, const CommandLine&)> applyOptions;
   // Adds the game's state (level result, flags, analytics events...) to the run report.
   std::function<void(Engine&, nlohmann::json&)> addToReport;
   // A named whole-game benchmark: prints `name value unit` lines, returns the exit status.

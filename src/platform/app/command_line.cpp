@@ -31,12 +31,17 @@ std::string usageText() {
   busline                          play in a window (no display: the headless demo)
   busline --headless [options]     run without window or sound device
     --render                       render offscreen while headless
-    --screenshot FILE@T            write the screen at game time T
+    --screenshot FILE@T            write the screen at game time T (a window, or --render)
     --scene NAME --level N --mode easy|pro --bus N
+                                   where to start; they apply to this run only
     --seconds S | --frames N --fixed-dt S --seed N
+                                   how long (unscaled run time), how stepped
     --script FILE                  timed input, JSON lines {"t": seconds, "do": ...}
+                                   (a regular file of at most 16 MB)
     --autopilot                    the bus drives the level's route by itself
-    --data-dir DIR                 where saved progress and files go
+    --data-dir DIR                 where saved progress and files go (headless
+                                   runs default to a fresh temporary folder,
+                                   removed at exit; a window uses the player's)
     --device-memory-mb N           report this much device memory
     --report FILE|-                a JSON report at exit
     --bench NAME                   run a named whole-game benchmark
@@ -143,6 +148,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
   if (o.render && !o.headless) return fail("--render goes with --headless (a window renders anyway)");
+  if (o.headless && !o.render && !o.screenshots.empty()) {
+    return fail("--screenshot in a headless run needs --render (nothing is drawn otherwise)");
+  }
+  if (!o.bench.empty() && !o.report.empty()) return fail("--bench prints its figures and writes no report: drop --report");
+  if (!o.bench.empty() && !o.script.empty()) return fail("--bench runs its own input: drop --script");
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_facts.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
@@ -25,6 +26,7 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   engine.addAssetFolder(assets);
   std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
+  engine.addSystem<DeviceSystem>(options.deviceMemoryMb);
   // Systems run in the order they are added: input first, tweens before animators.
   registerInputModule(engine);
   registerTweenModule(engine);

@@ -3,24 +3,27 @@
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
+#include "platform/app/stop_request.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_context.h"
 
 namespace bl {
 
-long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context) {
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
+                 ScreenshotQueue& screenshots) {
   // Without a limit a run ends with its script, or after ten seconds.
   double limit = std::numeric_limits<double>::infinity();
   if (options.seconds) limit = *options.seconds;
   else if (!options.frames && !script) limit = 10;
   Script::Hooks hooks = scriptHooksFor(engine);
-  ScreenshotQueue screenshots(engine, options.screenshots);
   long frames = 0;
-  while (true) {
+  while (!stopRequested()) {
     if (options.frames && frames >= *options.frames) break;
-    if (engine.time().timePrecise() + 1e-9 >= limit) break;
+    // The run's own clock: frames times the frame time, whatever the time scale does to game time.
+    double now = static_cast<double>(frames) * options.fixedDt;
+    if (now + 1e-9 * std::max(1.0, now) >= limit) break;
     if (script) {
-      if (!script->runDue(engine, hooks)) break;
+      if (!script->runDue(now, engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;
     }
     screenshots.beforeFrame(options.fixedDt);

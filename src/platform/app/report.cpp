@@ -1,21 +1,33 @@
 #include "platform/app/report.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_facts.h"
 #include "platform/storage/store_system.h"
 
 namespace bl {
 
-nlohmann::json buildReport(Engine& engine, const RunFigures& figures, const nlohmann::json& samples) {
-  nlohmann::json report;
+using Json = nlohmann::json;
+
+Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples) {
+  Json report;
   report["frames"] = figures.frames;
   report["gameTime"] = engine.time().timePrecise();
+  report["runTime"] = figures.runSeconds;
   report["wallTime"] = figures.wallSeconds;
+  report["timeScale"] = engine.time().timeScale();
+  AudioSystem* audio = engine.system<AudioSystem>();
+  report["audioPaused"] = audio && audio->paused();
+  if (figures.stopSignal) report["stoppedBySignal"] = figures.stopSignal;
   report["scene"] = engine.scenes().activeSceneName();
-  nlohmann::json warnings = nlohmann::json::array();
-  nlohmann::json errors = nlohmann::json::array();
+  DeviceFacts device = deviceFacts(engine);
+  report["device"] = {{"totalMemoryMb", device.totalMemoryMb}, {"availableMemoryMb", device.availableMemoryMb}};
+  Json warnings = Json::array();
+  Json errors = Json::array();
   for (const LogEntry& e : engine.log().entries()) {
     if (e.level == LogLevel::Warning) warnings.push_back(e.text);
     if (e.level == LogLevel::Error) errors.push_back(e.text);
@@ -23,18 +35,28 @@ nlohmann::json buildReport(Engine& engine, const RunFigures& figures, const nloh
   report["warnings"] = warnings;
   report["errors"] = errors;
   report["samples"] = samples;
-  nlohmann::json saved = nlohmann::json::object();
+  Json saved = Json::object();
+  Json overridden = Json::object();
   if (KeyValueStore* store = savedProgress(engine)) {
     for (const auto& [key, value] : store->values()) saved[key] = value;
+    for (const auto& [key, value] : store->runOverrides()) overridden[key] = value;
   }
   report["savedKeys"] = saved;
+  report["runOverrides"] = overridden;
   return report;
 }
 
-bool writeReport(const nlohmann::json& report, const std::string& target, std::string& error) {
-  std::string text = report.dump(2) + "\n";
+bool writeReport(const Json& report, const std::string& target, std::string& error) {
+  std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (target == "-") {
-    std::cout << text << std::flush;
+    // Unbuffered write so that a closed or full standard output shows as an error here.
+    std::cout.flush();
+    size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    if (written != text.size() || std::fflush(stdout) != 0) {
+      error = "cannot write the report to standard output";
+      std::clearerr(stdout);
+      return false;
+    }
     return true;
   }
   std::ofstream out(target, std::ios::binary | std::ios::trunc);

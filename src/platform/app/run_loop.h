@@ -1,5 +1,6 @@
 #pragma once
 // The two frame loops: headless (fixed steps, never sleeps) and the window.
+// Both end early when a stop signal arrives.
 #include "platform/app/command_line.h"
 
 namespace bl {
@@ -7,9 +8,12 @@ namespace bl {
 class Engine;
 class GlContext;
 class Script;
+class ScreenshotQueue;
 
 // Both return the number of frames run. `context` (offscreen, or the window) is presented after each frame.
-long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context);
-long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context);
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
+                 ScreenshotQueue& screenshots);
+long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
+               ScreenshotQueue& screenshots);
 
 }  // namespace bl

@@ -1,10 +1,12 @@
 #include "platform/app/script.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/app/sample_reader.h"
 #include "platform/core/engine.h"
 
 namespace bl {
@@ -92,7 +94,23 @@ Object* findObjectByPath(Engine& engine, const std::string& path) {
 }
 
 bool Script::load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) {
+    error = "the script " + file + " does not exist";
+    return false;
+  }
+  // A device or a folder would read as endless input or as nothing at all.
+  if (!fs::is_regular_file(status)) {
+    error = "the script " + file + " is not a regular file";
+    return false;
+  }
+  if (auto size = fs::file_size(file, ec); ec || size > kMaxFileBytes) {
+    error = "the script " + file + " is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open the script " + file;
     return false;
@@ -123,7 +141,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
       return false;
     }
     if (!j.is_object() || !j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0) {
-      error = where + "each line is an object with a game time \"t\" of 0 or more";
+      error = where + "each line is an object with a time \"t\" of 0 or more (seconds)";
       return false;
     }
     if (!j.contains("do") || !j["do"].is_string()) {
@@ -141,17 +159,17 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
   return true;
 }
 
-bool Script::runDue(Engine& engine, const Hooks& hooks) {
-  double now = engine.time().timePrecise();
-  while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9) {
+bool Script::runDue(double now, Engine& engine, const Hooks& hooks) {
+  // A relative slack: frame starts are sums of the frame time, a little off the exact times.
+  while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9 * std::max(1.0, now)) {
     const ScriptAction& action = actions_[next_++];
     if (action.kind == "quit") return false;
-    run(action, engine, hooks);
+    run(action, now, engine, hooks);
   }
   return true;
 }
 
-void Script::run(const ScriptAction& action, Engine& engine, const Hooks& hooks) {
+void Script::run(const ScriptAction& action, double now, Engine& engine, const Hooks& hooks) {
   const Json& j = action.data;
   std::string where = file_ + ":" + std::to_string(action.line) + ": ";
   Log& log = engine.log();
@@ -183,13 +201,15 @@ void Script::run(const ScriptAction& action, Engine& engine, const Hooks& hooks)
   } else if (action.kind == "sample") {
     std::string type = j["component"].get<std::string>();
     std::string fieldName = j["field"].get<std::string>();
-    Json sample = {{"t", engine.time().timePrecise()}, {"path", target->path()}, {"component", type}, {"field", fieldName}};
-    Component* component = findComponentByTypeName(*target, type);
-    const FieldInfo* field = component ? component->typeInfo()->field(fieldName) : nullptr;
-    if (!component) log.error(where + "'" + target->path() + "' has no component " + type);
-    else if (!field) log.error(where + type + " has no field '" + fieldName + "'");
-    sample["value"] = field ? field->write(*component) : Json();
-    samples_.push_back(sample);
+    std::string error;
+    Json value = readSample(*target, type, fieldName, error);
+    if (!error.empty()) log.error(where + error);
+    samples_.push_back({{"t", now},
+                        {"gameTime", engine.time().timePrecise()},
+                        {"path", target->path()},
+                        {"component", type},
+                        {"field", fieldName},
+                        {"value", value}});
   }
 }
 

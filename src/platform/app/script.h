@@ -7,7 +7,11 @@
 //   {"t": 1, "do": "sample", "path": "Bus", "component": "CarControl", "field": "Speed"}
 //   {"t": 9, "do": "quit"}
 // The argument of a message is a bool, a number (whole numbers are ints), a
-// string, [x, y, z], or "@path" for an object.
+// string, [x, y, z], or "@path" for an object. Times are seconds of the run's
+// unscaled clock (headless: frames times the frame time), so a paused or slowed
+// game does not push the script back; an action runs before the first frame
+// that starts at or after its time. Samples: see sample_reader.h.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +24,7 @@ class Engine;
 class Object;
 
 struct ScriptAction {
-  double time = 0;  // s of game time
+  double time = 0;  // s of unscaled run time
   std::string kind;
   nlohmann::json data;
   int line = 0;
@@ -28,6 +32,8 @@ struct ScriptAction {
 
 class Script {
  public:
+  static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024 * 1024;
+
   // Reads the file; false with `error` naming the file and line when it is broken.
   bool load(const std::string& file, std::string& error);
   bool parse(const std::string& text, const std::string& file, std::string& error);
@@ -37,13 +43,13 @@ class Script {
     std::function<void(int id, const std::string& phase, float x, float y)> pointer;
     std::function<bool(Object& target)> click;  // false when the object cannot be clicked
   };
-  // Runs every action that is due by the engine's game time. Returns false once "quit" ran.
-  bool runDue(Engine& engine, const Hooks& hooks);
+  // Runs every action due by `now` (s of unscaled run time). Returns false once "quit" ran.
+  bool runDue(double now, Engine& engine, const Hooks& hooks);
   const nlohmann::json& samples() const { return samples_; }
   bool finished() const { return next_ >= actions_.size(); }
 
  private:
-  void run(const ScriptAction& action, Engine& engine, const Hooks& hooks);
+  void run(const ScriptAction& action, double now, Engine& engine, const Hooks& hooks);
   std::vector<ScriptAction> actions_;
   size_t next_ = 0;
   nlohmann::json samples_ = nlohmann::json::array();

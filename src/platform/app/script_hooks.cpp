@@ -1,6 +1,9 @@
 #include "platform/app/script_hooks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -24,6 +27,19 @@ Script::Hooks scriptHooksFor(Engine& engine) {
     else input->pointerUp(id, x, y);
   };
   return hooks;
+}
+
+std::string screenshotTargetProblem(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(file);
+  if (fs::is_directory(target, ec)) return file + " is a folder";
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  if (fs::exists(target, ec) && access(target.c_str(), W_OK) != 0) return file + " is not writable";
+  return "";
 }
 
 ScreenshotQueue::ScreenshotQueue(Engine& engine, std::vector<CommandLine::Screenshot> shots)

@@ -6,6 +6,7 @@
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
+#include "platform/app/stop_request.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -27,7 +28,8 @@ void handleWindowEvent(Engine& engine, const SDL_Event& event) {
 
 }  // namespace
 
-long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context) {
+long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
+               ScreenshotQueue& screenshots) {
   using Clock = std::chrono::steady_clock;
   Input* input = engine.system<Input>();
   if (input) {
@@ -38,12 +40,11 @@ long runWindow(Engine& engine, const CommandLine& options, Script* script, GlCon
     input->openDevices();
   }
   Script::Hooks hooks = scriptHooksFor(engine);
-  ScreenshotQueue screenshots(engine, options.screenshots);
   auto last = Clock::now();
   auto start = last;
   long frames = 0;
   bool running = true;
-  while (running) {
+  while (running && !stopRequested()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -53,14 +54,16 @@ long runWindow(Engine& engine, const CommandLine& options, Script* script, GlCon
     }
     if (!running) break;
     if (options.frames && frames >= *options.frames) break;
-    if (options.seconds && engine.time().timePrecise() >= *options.seconds) break;
-    if (script && !script->runDue(engine, hooks)) break;
-
+    // Script times and --seconds count real time, whatever the time scale does to game time.
     auto now = Clock::now();
+    double runSeconds = std::chrono::duration<double>(now - start).count();
+    if (options.seconds && runSeconds >= *options.seconds) break;
+    if (script && !script->runDue(runSeconds, engine, hooks)) break;
+
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     screenshots.beforeFrame(dt);
-    engine.runFrame(dt, std::chrono::duration<double>(now - start).count());
+    engine.runFrame(dt, runSeconds);
     context.present();
     ++frames;
 

@@ -16,7 +16,8 @@ float finiteClamp(float v, float lo, float hi, float fallback) {
 }  // namespace
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip)
+  t.readout("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+      .field("clip", &AudioSource::clip)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)

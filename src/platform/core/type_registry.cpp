@@ -2,6 +2,13 @@
 
 namespace bl {
 
+const ReadoutInfo* TypeInfo::readout(std::string_view readoutName) const {
+  for (const auto& r : readouts) {
+    if (r.name == readoutName) return &r;
+  }
+  return nullptr;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
   for (const auto& f : fields) {
     if (f.name == fieldName) return &f;

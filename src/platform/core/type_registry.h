@@ -33,6 +33,12 @@ struct FieldInfo {
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
 };
 
+// Working state a component shows for inspection and run reports; never read from data.
+struct ReadoutInfo {
+  std::string name;
+  std::function<Json(const Component&)> read;
+};
+
 struct MessageInfo {
   std::string name;
   ArgType arg = ArgType::None;
@@ -44,9 +50,11 @@ struct TypeInfo {
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<ReadoutInfo> readouts;
   std::map<std::string, MessageInfo, std::less<>> messages;
 
   const FieldInfo* field(std::string_view name) const;
+  const ReadoutInfo* readout(std::string_view name) const;
   const MessageInfo* message(std::string_view name) const;
 };
 
@@ -89,6 +97,18 @@ class TypeBuilder {
           Traits::copy(static_cast<const C&>(static_cast<const T&>(from)).*member,
                        static_cast<C&>(static_cast<T&>(to)).*member, map);
         }});
+    return *this;
+  }
+
+  // Read-only working state: `get` takes the component and returns a value that has field traits
+  // (a number, bool, string, vector...) or JSON.
+  template <class Get>
+  TypeBuilder& readout(const std::string& name, Get get) {
+    using R = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+    info_.readouts.push_back(ReadoutInfo{name, [get](const Component& c) -> Json {
+                                           if constexpr (std::is_same_v<R, Json>) return get(static_cast<const T&>(c));
+                                           else return FieldTraits<R>::write(get(static_cast<const T&>(c)));
+                                         }});
     return *this;
   }
 

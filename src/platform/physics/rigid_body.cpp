@@ -212,7 +212,9 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
       .field("useGravity", &RigidBody::useGravity_)
       .field("isKinematic", &RigidBody::isKinematic_)
       .field("automaticCenterOfMass", &RigidBody::automaticCenterOfMass_)
-      .field("centerOfMass", &RigidBody::centerOfMass_);
+      .field("centerOfMass", &RigidBody::centerOfMass_)
+      .readout("velocity", [](const RigidBody& b) { return b.velocity(); })
+      .readout("angularVelocity", [](const RigidBody& b) { return b.angularVelocity(); });
 }
 
 }  // namespace bl

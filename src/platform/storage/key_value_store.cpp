@@ -238,11 +238,14 @@ void KeyValueStore::load() {
 }
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
+  if (auto over = runOverrides_.find(key); over != runOverrides_.end()) return over->second;
   auto found = values_.find(key);
   return found != values_.end() ? found->second : defaultValue;
 }
 
 void KeyValueStore::setInt(std::string_view key, int value) {
+  // The game's own write is the player's choice: it outlives the run's override.
+  if (auto over = runOverrides_.find(key); over != runOverrides_.end()) runOverrides_.erase(over);
   auto found = values_.find(key);
   if (found == values_.end()) {
     values_.emplace(std::string(key), value);
@@ -254,10 +257,13 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const {
-  return values_.find(key) != values_.end();
+  return runOverrides_.find(key) != runOverrides_.end() || values_.find(key) != values_.end();
 }
 
+void KeyValueStore::overrideForRun(std::string_view key, int value) { runOverrides_[std::string(key)] = value; }
+
 void KeyValueStore::deleteKey(std::string_view key) {
+  if (auto over = runOverrides_.find(key); over != runOverrides_.end()) runOverrides_.erase(over);
   auto found = values_.find(key);
   if (found == values_.end()) return;
   values_.erase(found);
@@ -265,6 +271,7 @@ void KeyValueStore::deleteKey(std::string_view key) {
 }
 
 void KeyValueStore::deleteAll() {
+  runOverrides_.clear();
   if (values_.empty()) return;
   values_.clear();
   changed_ = true;

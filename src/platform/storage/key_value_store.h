@@ -49,6 +49,9 @@ class KeyValueStore {
   // Visible to getInt at once. Setting the value a key already has changes nothing.
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
+  // Reads as `value` for this run only (a command-line choice): never saved, and dropped as soon
+  // as the key is set or deleted, so that what the player then chooses is what gets saved.
+  void overrideForRun(std::string_view key, int value);
   void deleteKey(std::string_view key);
   void deleteAll();
 
@@ -61,7 +64,9 @@ class KeyValueStore {
   // the next call.
   bool saveIfChanged();
 
+  // The values that are saved (run overrides are not among them).
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  const std::map<std::string, int, std::less<>>& runOverrides() const { return runOverrides_; }
   const std::filesystem::path& path() const { return file_; }
 
  private:
@@ -72,6 +77,7 @@ class KeyValueStore {
   std::filesystem::path tempFile_;
   Reporter report_;
   std::map<std::string, int, std::less<>> values_;
+  std::map<std::string, int, std::less<>> runOverrides_;
   bool changed_ = false;
   bool saveFailureReported_ = false;
 };

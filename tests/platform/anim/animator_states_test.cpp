@@ -288,3 +288,19 @@ TEST(AnimatorWithoutModule, SaysSoOnceAndDoesNothing) {
 
 }  // namespace
 }  // namespace bl::anim_test
+
+namespace bl::anim_test {
+namespace {
+
+TEST_F(AnimatorStates, ShowsItsBoolParametersForInspectionButNotItsTriggers) {
+  Animator* a = animate(person, gait());
+  a->setBool("Run", true);
+  a->setTrigger("Hit");
+  const ReadoutInfo* bools = engine.types().find<Animator>()->readout("bools");
+  ASSERT_NE(bools, nullptr);
+  EXPECT_EQ(bools->read(*a), (Json{{"Walk", false}, {"Run", true}, {"Dead", false}}));
+  EXPECT_EQ(engine.types().find<Animator>()->field("bools"), nullptr) << "working state is not loadable from data";
+}
+
+}  // namespace
+}  // namespace bl::anim_test

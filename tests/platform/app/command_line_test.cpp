@@ -44,6 +44,9 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {{"--headless=yes"}, "option --headless takes no value"},
       {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
       {{"--render"}, "--render goes with --headless"},
+      {{"--headless", "--screenshot", "a.png@1"}, "--screenshot in a headless run needs --render"},
+      {{"--headless", "--bench", "city", "--report", "r.json"}, "--bench prints its figures and writes no report"},
+      {{"--headless", "--bench", "city", "--script", "s.jsonl"}, "--bench runs its own input"},
   };
   for (const Case& c : cases) {
     auto r = bl::parseCommandLine(c.args);

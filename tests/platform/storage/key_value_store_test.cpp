@@ -102,6 +102,37 @@ TEST(KeyValueStore, ReloadsWhatWasSaved) {
   EXPECT_TRUE(reports.messages.empty());
 }
 
+TEST(KeyValueStore, ARunOverrideIsReadButNeverSavedUntilTheGameWritesTheKey) {
+  ScratchFolder folder;
+  fs::path file = folder.path() / "progress.json";
+  Reports reports;
+  {
+    KeyValueStore store(file, reports.reporter());
+    store.setInt("Car", 1);
+    store.setInt("Sfx", 1);
+    ASSERT_TRUE(store.saveIfChanged());
+    store.overrideForRun("Car", 4);
+    store.overrideForRun("Mfx", 1);
+    EXPECT_EQ(store.getInt("Car"), 4);
+    EXPECT_TRUE(store.hasKey("Mfx"));
+    EXPECT_FALSE(store.changed());
+    EXPECT_EQ(store.values(), (Values{{"Car", 1}, {"Sfx", 1}}));
+    // The player's own choice during the run replaces the override and is saved.
+    store.setInt("Mfx", 0);
+    EXPECT_EQ(store.getInt("Mfx", 7), 0);
+    ASSERT_TRUE(store.saveIfChanged());
+  }
+  KeyValueStore reloaded(file, reports.reporter());
+  EXPECT_EQ(reloaded.values(), (Values{{"Car", 1}, {"Mfx", 0}, {"Sfx", 1}}));
+  reloaded.overrideForRun("Car", 3);
+  reloaded.deleteKey("Car");
+  EXPECT_FALSE(reloaded.hasKey("Car"));
+  reloaded.overrideForRun("Sfx", 0);
+  reloaded.deleteAll();
+  EXPECT_EQ(reloaded.getInt("Sfx", -1), -1);
+  EXPECT_TRUE(reports.messages.empty());
+}
+
 TEST(KeyValueStore, DeletionsAreSavedToo) {
   ScratchFolder folder;
   fs::path file = progressFile(folder.path());

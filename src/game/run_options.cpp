@@ -1,0 +1,43 @@
+#include "game/run_options.h"
+
+#include "platform/app/command_line.h"
+#include "platform/core/engine.h"
+#include "state/constants.h"
+#include "state/levels_data.h"
+#include "state/saved_progress.h"
+
+namespace busline {
+
+namespace {
+
+// The buses the game ships: one template each, numbered from 1.
+int busCount(bl::Engine& engine) {
+  int count = 0;
+  while (engine.templates().hasTemplate("Prefabs/Buses/Bus" + std::to_string(count + 1))) ++count;
+  return count;
+}
+
+}  // namespace
+
+std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) {
+  if (options.autopilot) return "--autopilot cannot take effect yet: this build has no autopilot";
+  if (options.level) {
+    if (*options.level < 1 || *options.level > LevelsData::kLevelCount) {
+      return "--level " + std::to_string(*options.level) + " is out of range (levels 1 to " +
+             std::to_string(LevelsData::kLevelCount) + ")";
+    }
+  }
+  if (options.bus) {
+    int buses = busCount(engine);
+    if (*options.bus < 1 || *options.bus > buses) {
+      return "--bus " + std::to_string(*options.bus) + " is out of range (buses 1 to " + std::to_string(buses) + ")";
+    }
+  }
+  if (options.level) Constants::levelNum = *options.level;
+  if (options.mode) Constants::easyModeSelected = *options.mode == "easy";
+  // The saved choice is 0-based.
+  if (options.bus) SavedProgress(engine).chooseCarForRun(*options.bus - 1);
+  return "";
+}
+
+}  // namespace busline

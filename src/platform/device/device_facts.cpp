@@ -1,0 +1,45 @@
+#include "platform/device/device_facts.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/core/engine.h"
+
+namespace bl {
+
+namespace {
+
+int pagesToMb(long pages) {
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  int64_t mb = static_cast<int64_t>(pages) * pageSize / (1024 * 1024);
+  return static_cast<int>(std::min<int64_t>(mb, INT32_MAX));
+}
+
+}  // namespace
+
+DeviceFacts readSystemDeviceFacts() {
+  // Both names exist on Linux and on Android's C library.
+  DeviceFacts facts;
+  facts.totalMemoryMb = pagesToMb(sysconf(_SC_PHYS_PAGES));
+  facts.availableMemoryMb = pagesToMb(sysconf(_SC_AVPHYS_PAGES));
+  return facts;
+}
+
+DeviceSystem::DeviceSystem(std::optional<int> memoryOverrideMb) : facts_(readSystemDeviceFacts()) {
+  if (memoryOverrideMb) {
+    facts_.totalMemoryMb = *memoryOverrideMb;
+    facts_.availableMemoryMb = std::min(facts_.availableMemoryMb, *memoryOverrideMb);
+    if (facts_.availableMemoryMb <= 0) facts_.availableMemoryMb = *memoryOverrideMb;
+    memoryOverridden_ = true;
+  }
+}
+
+DeviceFacts deviceFacts(Engine& engine) {
+  if (DeviceSystem* device = engine.system<DeviceSystem>()) return device->facts();
+  return readSystemDeviceFacts();
+}
+
+}  // namespace bl

@@ -1,0 +1,37 @@
+#pragma once
+// What the game may know of the device it runs on. The figures come from the
+// system unless the run overrides them (busline --device-memory-mb), so that
+// low-memory behaviour can be tried on any machine.
+#include <optional>
+
+#include "platform/core/engine_system.h"
+
+namespace bl {
+
+class Engine;
+
+struct DeviceFacts {
+  int totalMemoryMb = 0;      // MB of memory the device has
+  int availableMemoryMb = 0;  // MB free for the app now
+};
+
+// The system's own figures.
+DeviceFacts readSystemDeviceFacts();
+
+class DeviceSystem : public EngineSystem {
+ public:
+  // `memoryOverrideMb`: the device's total (and free) memory as the run wants it seen.
+  explicit DeviceSystem(std::optional<int> memoryOverrideMb = std::nullopt);
+
+  const DeviceFacts& facts() const { return facts_; }
+  bool memoryOverridden() const { return memoryOverridden_; }
+
+ private:
+  DeviceFacts facts_;
+  bool memoryOverridden_ = false;
+};
+
+// The engine's device facts; the system's figures when the engine has no DeviceSystem.
+DeviceFacts deviceFacts(Engine& engine);
+
+}  // namespace bl
