@@ -10,8 +10,8 @@
 // Steering by control mode (the saved "Controls" minus 1): 0 the steering
 // buttons and the axis "Horizontal"; 1 the on-screen wheel through
 // "SetSteerValue", with the button rule still run on it (so the wheel has a
-// dead band of one return step); 2 the tilt; 3 and anything else only
-// "SetSteerValue".
+// dead band of a tenth of its turn); 2 the tilt; 3 and anything else only
+// "SetSteerValue". Every rate is per second of game time.
 #include <memory>
 #include <set>
 #include <string>
