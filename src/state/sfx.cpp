@@ -19,7 +19,13 @@ constexpr float kFadeOutSeconds = 0.15f;  // s
 }  // namespace
 
 void Sfx::describe(bl::TypeBuilder<Sfx>& t) {
-  t.field("buttonSound", &Sfx::buttonSound)
+  t.field("sfxBtn", &Sfx::sfxBtn)
+      .field("mfxBtn", &Sfx::mfxBtn)
+      .field("sfxEnabled", &Sfx::sfxEnabled)
+      .field("sfxDisabled", &Sfx::sfxDisabled)
+      .field("mfxEnabled", &Sfx::mfxEnabled)
+      .field("mfxDisabled", &Sfx::mfxDisabled)
+      .field("buttonSound", &Sfx::buttonSound)
       .field("playBgMusic", &Sfx::playBgMusic)
       .message("PlayButtonSound", static_cast<void (Sfx::*)()>(&Sfx::PlayButtonSound))
       .message("PauseSoundEffect", &Sfx::PauseSoundEffect)
@@ -28,7 +34,8 @@ void Sfx::describe(bl::TypeBuilder<Sfx>& t) {
       .message("StopAllSoundEffect", &Sfx::StopAllSoundEffect)
       .message("FadeOutSoundEffect", &Sfx::FadeOutSoundEffect)
       .message("SfxClicked", &Sfx::SfxClicked)
-      .message("MfxClicked", &Sfx::MfxClicked);
+      .message("MfxClicked", &Sfx::MfxClicked)
+      .message("SetSfxAndMfxButtons", &Sfx::SetSfxAndMfxButtons);
 }
 
 void Sfx::onCreate() {
@@ -37,6 +44,7 @@ void Sfx::onCreate() {
     engine().log().error("Sfx on '" + object().path() +
                          "' has no AudioSource on its object: its sounds stay silent");
   }
+  SetSfxAndMfxButtons();
   findOrMakeMusic();
   if (!music) return;
   if (SavedProgress(engine()).mfx() == 0 && playBgMusic) {
@@ -191,8 +199,10 @@ void Sfx::SfxClicked() {
     // The click confirms that sound is back on, so it skips the switch.
     playOnce(buttonSound);
     progress.setSfx(0);
+    show(sfxBtn, sfxEnabled);
   } else {
     progress.setSfx(1);
+    show(sfxBtn, sfxDisabled);
   }
 }
 
@@ -200,11 +210,24 @@ void Sfx::MfxClicked() {
   SavedProgress progress(engine());
   if (progress.mfx() == 1) {
     progress.setMfx(0);
+    show(mfxBtn, mfxEnabled);
     if (music) music->play();
   } else {
     progress.setMfx(1);
+    show(mfxBtn, mfxDisabled);
     if (music) music->stop();
   }
+}
+
+void Sfx::SetSfxAndMfxButtons() {
+  SavedProgress progress(engine());
+  if (progress.sfx() == 1) show(sfxBtn, sfxDisabled);
+  if (progress.mfx() == 1) show(mfxBtn, mfxDisabled);
+}
+
+void Sfx::show(const bl::Ref<bl::Image>& button, const std::shared_ptr<bl::Sprite>& look) {
+  // A screen without the switch, or a look left unset, keeps what it shows.
+  if (button && look) button->sprite = look;
 }
 
 }  // namespace busline

@@ -14,13 +14,19 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 
 namespace busline {
 
 class Sfx : public bl::Component {
  public:
-  std::shared_ptr<bl::AudioClip> buttonSound;  // the click
-  bool playBgMusic = false;                    // this screen plays the menu music
+  bl::Ref<bl::Image> sfxBtn;                            // this screen's sound-effects switch, optional
+  bl::Ref<bl::Image> mfxBtn;                            // this screen's music switch, optional
+  std::shared_ptr<bl::Sprite> sfxEnabled, sfxDisabled;  // looks of sfxBtn with effects on / off
+  std::shared_ptr<bl::Sprite> mfxEnabled, mfxDisabled;  // looks of mfxBtn with music on / off
+  std::shared_ptr<bl::AudioClip> buttonSound;           // the click
+  bool playBgMusic = false;                             // this screen plays the menu music
 
   void PlayButtonSound();
   void PlayButtonSound(std::string logEvent);  // logEvent is not used
@@ -42,9 +48,12 @@ class Sfx : public bl::Component {
   // Main source volume 1 to 0 over 0.15 s, then back to 1; nothing is stopped.
   void FadeOutSoundEffect();
 
-  // Button handlers flipping the switches.
+  // Button handlers flipping the switches; each button shows the new state.
   void SfxClicked();
   void MfxClicked();
+  // Shows the off looks of the switches that are off; the on looks are the
+  // screen's own, so nothing is set for a switch that is on.
+  void SetSfxAndMfxButtons();
   // True while effects are OFF ("Sfx" not 0); callers rely on this reading.
   bool IsSoundEnabled() const;
 
@@ -57,6 +66,7 @@ class Sfx : public bl::Component {
   void findOrMakeMusic();
   bl::AudioSource* mainSource(const char* operation) const;
   void playOnce(const std::shared_ptr<bl::AudioClip>& clip);
+  static void show(const bl::Ref<bl::Image>& button, const std::shared_ptr<bl::Sprite>& look);
 
   bl::Ref<bl::AudioSource> audioSource;  // on this object
   bl::Ref<bl::AudioSource> music;        // on the "Music" object

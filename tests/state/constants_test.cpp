@@ -1,5 +1,7 @@
 #include "state/constants.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace busline {
@@ -25,26 +27,64 @@ void dirtyEveryField() {
   Constants::easyModeSelected = false;
 }
 
+// Every field as it reads now.
+struct Snapshot {
+  int levelNum;
+  std::string levelObj;
+  bool isLevelComplete, isLevelFail, ignoreCollision;
+  std::string SceneToLoad;
+  bool isFromGamePlay, shownOnStart;
+  int adCount, gamePlayAdCount;
+  bool isNeutral;
+  std::string levelFailedText;
+  int starCount;
+  bool isRewinding, isGameOver, isSlowMotion, easyModeSelected;
+};
+
+Snapshot snapshot() {
+  return {Constants::levelNum,        Constants::levelObj,        Constants::isLevelComplete,
+          Constants::isLevelFail,     Constants::ignoreCollision, Constants::SceneToLoad,
+          Constants::isFromGamePlay,  Constants::shownOnStart,    Constants::adCount,
+          Constants::gamePlayAdCount, Constants::isNeutral,       Constants::levelFailedText,
+          Constants::starCount,       Constants::isRewinding,     Constants::isGameOver,
+          Constants::isSlowMotion,    Constants::easyModeSelected};
+}
+
+// Taken while the test program starts, before any test can touch the state:
+// what the declarations themselves give.
+const Snapshot kAtProcessStart = snapshot();
+
+// The values a fresh process starts with, written out rather than read from
+// the code under test, so that a wrong initializer shows.
+void expectProcessStartValues(const Snapshot& s) {
+  EXPECT_EQ(s.levelNum, 1);
+  EXPECT_EQ(s.levelObj, "");
+  EXPECT_FALSE(s.isLevelComplete);
+  EXPECT_FALSE(s.isLevelFail);
+  EXPECT_FALSE(s.ignoreCollision);
+  EXPECT_EQ(s.SceneToLoad, "");
+  EXPECT_FALSE(s.isFromGamePlay);
+  EXPECT_FALSE(s.shownOnStart);
+  EXPECT_EQ(s.adCount, 1);
+  EXPECT_EQ(s.gamePlayAdCount, 1);
+  EXPECT_FALSE(s.isNeutral);
+  EXPECT_EQ(s.levelFailedText, "");
+  EXPECT_EQ(s.starCount, 0);
+  EXPECT_FALSE(s.isRewinding);
+  EXPECT_FALSE(s.isGameOver);
+  EXPECT_FALSE(s.isSlowMotion);
+  EXPECT_TRUE(s.easyModeSelected);
+}
+
+TEST(Constants, AFreshProcessStartsWithTheDeclaredValues) {
+  expectProcessStartValues(kAtProcessStart);
+}
+
+// Tests put the state back between cases; the reset must give the same values.
 TEST(Constants, ResetGivesTheProcessStartValues) {
   dirtyEveryField();
   Constants::resetForTests();
-  EXPECT_EQ(Constants::levelNum, 1);
-  EXPECT_EQ(Constants::levelObj, "");
-  EXPECT_FALSE(Constants::isLevelComplete);
-  EXPECT_FALSE(Constants::isLevelFail);
-  EXPECT_FALSE(Constants::ignoreCollision);
-  EXPECT_EQ(Constants::SceneToLoad, "");
-  EXPECT_FALSE(Constants::isFromGamePlay);
-  EXPECT_FALSE(Constants::shownOnStart);
-  EXPECT_EQ(Constants::adCount, 1);
-  EXPECT_EQ(Constants::gamePlayAdCount, 1);
-  EXPECT_FALSE(Constants::isNeutral);
-  EXPECT_EQ(Constants::levelFailedText, "");
-  EXPECT_EQ(Constants::starCount, 0);
-  EXPECT_FALSE(Constants::isRewinding);
-  EXPECT_FALSE(Constants::isGameOver);
-  EXPECT_FALSE(Constants::isSlowMotion);
-  EXPECT_TRUE(Constants::easyModeSelected);
+  expectProcessStartValues(snapshot());
 }
 
 // The level-end buttons clear different sets; the rest of the state (failure

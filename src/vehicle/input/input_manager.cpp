@@ -62,12 +62,16 @@ void InputManager::takeChosenBus() {
 void InputManager::everyFrame() {
   handleKeys();
   handleBackKey();
-  // Slow motion freezes the bus on its last input.
+  // The slow-motion key freezes the bus on its last input. Once time runs at
+  // its normal pace again, by whatever means (the key, the button, a resumed
+  // pause, a restart), the bus must be driven again or it keeps its last
+  // throttle and steering for good.
+  if (Constants::isSlowMotion && engine().time().timeScale() == 1) Constants::isSlowMotion = false;
   if (Constants::isSlowMotion) return;
   const float dt = engine().time().deltaTime();
   motorInput = inputRules::throttle(motorInput, isAcceleratorPressed, isReversePressed, axis("Vertical"), dt);
   handbrakeValue = inputRules::handbrake(handbrakeValue, isHandBrakePressed, axis("Jump"), dt);
-  steer();
+  steer(dt);
   if (CarControl* car = carControl.get()) car->applyInput(driveInput());
 }
 
@@ -76,16 +80,14 @@ void InputManager::handleKeys() {
   if (!input) return;
   if (input->keyDown("t")) {
     bl::Time& time = engine().time();
-    if (time.timeScale() == 1) {
-      time.setTimeScale(kSlowMotionScale);
-      Constants::isSlowMotion = true;
-    } else {
-      // The flag stays: only the drive model's game over clears it.
-      time.setTimeScale(1);
-    }
+    const bool slowDown = time.timeScale() == 1;
+    time.setTimeScale(slowDown ? kSlowMotionScale : 1);
+    Constants::isSlowMotion = slowDown;
   } else if (input->keyDown("c")) {
     SwitchCamera();
   }
+  if (input->keyDown("z")) LeftIndicatorClicked();
+  if (input->keyDown("x")) RightIndicatorClicked();
 }
 
 void InputManager::handleBackKey() {
@@ -106,13 +108,16 @@ void InputManager::handleBackKey() {
   }
 }
 
-void InputManager::steer() {
+void InputManager::steer(float dt) {
   switch (controlNum) {
     case 0:
-    case 1:
-      steerValue =
-          inputRules::buttonSteering(steerValue, isSteerRightPressed, isSteerLeftPressed, axis("Horizontal"));
+    case 1: {
+      const inputRules::SteerSteps steps =
+          controlNum == 0 ? inputRules::buttonSteps(dt) : inputRules::wheelSteps(dt);
+      steerValue = inputRules::buttonSteering(steerValue, isSteerRightPressed, isSteerLeftPressed,
+                                              axis("Horizontal"), steps);
       break;
+    }
     case 2:
       if (const bl::Input* input = engine().system<bl::Input>()) {
         steerValue = inputRules::tiltSteering(input->acceleration().x);
@@ -233,6 +238,14 @@ void InputManager::playEffect(const std::shared_ptr<bl::AudioClip>& clip, const 
   player->PlaySoundEffect(clip);
 }
 
+void InputManager::LeftIndicatorClicked() {
+  if (CarControl* car = carControl.get()) car->ToggleLeftIndicator();
+}
+
+void InputManager::RightIndicatorClicked() {
+  if (CarControl* car = carControl.get()) car->ToggleRightIndicator();
+}
+
 void InputManager::SlowMotion() {
   bl::Time& time = engine().time();
   time.setTimeScale(time.timeScale() != 1 ? 1 : kSlowMotionScale);
@@ -294,8 +307,10 @@ void InputManager::describe(bl::TypeBuilder<InputManager>& t) {
       .message("AcceleratorUp", &Self::AcceleratorUp)
       .message("ReverseDown", &Self::ReverseDown)
       .message("ReverseUp", &Self::ReverseUp)
-      .message("HandbrakeDown", static_cast<void (Self::*)(bl::Object*)>(&Self::HandbrakeDown))
-      .message("HandbrakeUp", static_cast<void (Self::*)(bl::Object*)>(&Self::HandbrakeUp))
+      // A message name holds one argument type: the handbrake's is none, so
+      // that a plain button can pull it; a handbrake image tilts itself.
+      .message("HandbrakeDown", static_cast<void (Self::*)()>(&Self::HandbrakeDown))
+      .message("HandbrakeUp", static_cast<void (Self::*)()>(&Self::HandbrakeUp))
       .message("SteerLeftDown", &Self::SteerLeftDown)
       .message("SteerLeftUp", &Self::SteerLeftUp)
       .message("SteerRightDown", &Self::SteerRightDown)
@@ -303,6 +318,8 @@ void InputManager::describe(bl::TypeBuilder<InputManager>& t) {
       .message("SwitchGear", &Self::SwitchGear)
       .message("SwitchCamera", &Self::SwitchCamera)
       .message("PlayHornSound", &Self::PlayHornSound)
+      .message("LeftIndicatorClicked", &Self::LeftIndicatorClicked)
+      .message("RightIndicatorClicked", &Self::RightIndicatorClicked)
       .message("SlowMotion", &Self::SlowMotion)
       .message("Restart", &Self::Restart)
       .message("Reset", &Self::Reset)

@@ -4,13 +4,14 @@
 // drive model; every frame it turns the on-screen controls, the steering
 // wheel, the tilt and the keyboard or game-pad axes into throttle, steering
 // and handbrake and hands them to the bus. It also runs the gear button, the
-// horn, the camera switch, slow motion, restart and the back key (pause).
+// horn, the indicators, the camera switch, slow motion, restart and the back
+// key (pause).
 //
 // Steering by control mode (the saved "Controls" minus 1): 0 the steering
 // buttons and the axis "Horizontal"; 1 the on-screen wheel through
 // "SetSteerValue", with the button rule still run on it (so the wheel has a
-// dead band of one return step); 2 the tilt; 3 and anything else only
-// "SetSteerValue".
+// dead band of a tenth of its turn); 2 the tilt; 3 and anything else only
+// "SetSteerValue". Every rate is per second of game time.
 #include <memory>
 #include <set>
 #include <string>
@@ -49,8 +50,8 @@ class InputManager : public bl::Component {
   void ReverseUp(bl::Object* pedal);
   void HandbrakeDown(bl::Object* pedal);
   void HandbrakeUp(bl::Object* pedal);
-  // A handbrake without an image: nothing to tilt (in code only; as messages
-  // the handbrake takes its object like the pedals).
+  // A handbrake without an image: nothing to tilt. These are the handbrake's
+  // messages; a handbrake image bound to them tilts itself with "Rotate".
   void HandbrakeDown();
   void HandbrakeUp();
   void SteerLeftDown();
@@ -61,7 +62,11 @@ class InputManager : public bl::Component {
   void SwitchGear(bl::Object* buttonImage);
   void SwitchCamera();
   void PlayHornSound();
-  // Time scale 1 <-> 0.1, without the slow-motion flag.
+  // Each switches the bus's own indicator on or off (buttons, keys z and x;
+  // q and e are taken by the desktop tilt).
+  void LeftIndicatorClicked();
+  void RightIndicatorClicked();
+  // Time scale 1 <-> 0.1. Unlike the key it does not freeze the bus.
   void SlowMotion();
   void Restart();
   // Lets go of every held pedal and steering button; the gear and the values stay.
@@ -93,7 +98,7 @@ class InputManager : public bl::Component {
   void takeChosenBus();
   void handleKeys();
   void handleBackKey();
-  void steer();
+  void steer(float dt);
   void tiltPedal(bl::Object* pedal, bool pressed);
   void playEffect(const std::shared_ptr<bl::AudioClip>& clip, const char* what);
   float axis(const char* name) const;

@@ -25,11 +25,20 @@ float handbrake(float value, bool held, float jumpAxis, float dt) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
-float buttonSteering(float steerValue, bool rightHeld, bool leftHeld, float horizontalAxis) {
-  if (rightHeld) return std::clamp(steerValue + kSteerBuildUp, 0.0f, 1.0f);
-  if (leftHeld) return std::clamp(steerValue - kSteerBuildUp, -1.0f, 0.0f);
-  if (horizontalAxis == 0 && steerValue > 0) return std::clamp(steerValue - kSteerReturn, 0.0f, 1.0f);
-  if (horizontalAxis == 0 && steerValue < 0) return std::clamp(steerValue + kSteerReturn, -1.0f, 0.0f);
+SteerSteps buttonSteps(float dt) {
+  return {kSteerBuildUpRate * dt, kSteerReturnRate * dt};
+}
+
+SteerSteps wheelSteps(float dt) {
+  return {kSteerBuildUpRate * dt, kWheelDeadBand};
+}
+
+float buttonSteering(float steerValue, bool rightHeld, bool leftHeld, float horizontalAxis,
+                     SteerSteps steps) {
+  if (rightHeld) return std::clamp(steerValue + steps.buildUp, 0.0f, 1.0f);
+  if (leftHeld) return std::clamp(steerValue - steps.buildUp, -1.0f, 0.0f);
+  if (horizontalAxis == 0 && steerValue > 0) return std::clamp(steerValue - steps.back, 0.0f, 1.0f);
+  if (horizontalAxis == 0 && steerValue < 0) return std::clamp(steerValue + steps.back, -1.0f, 0.0f);
   return std::clamp(horizontalAxis, -1.0f, 1.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "vehicle/input/input_types.h"
 
 #include "platform/core/engine.h"
+#include "vehicle/hud/speedometer.h"
 #include "vehicle/input/buttons_movement.h"
 #include "vehicle/input/drive_test_start.h"
 #include "vehicle/input/input_manager.h"
@@ -17,6 +18,7 @@ void registerInputTypes(bl::Engine& engine) {
   engine.types().add<ButtonsMovement>("ButtonsMovement");
   engine.types().add<RotateToScript>("RotateToScript");
   engine.types().add<DriveTestStart>("DriveTestStart");
+  engine.types().add<Speedometer>("Speedometer");
 }
 
 }  // namespace busline

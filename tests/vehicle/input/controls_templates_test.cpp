@@ -12,7 +12,9 @@
 
 #include "input_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "vehicle/input/steering_wheel.h"
 
 namespace busline::test {
@@ -20,18 +22,22 @@ namespace {
 
 const char* kScene = R"({"objects": [
   {"name": "Buses", "children": [
-    {"name": "Bus0", "tag": "Car", "active": false, "components": [{"type": "CarControl", "enabled": false}],
-     "children": [{"name": "Steer", "transform": {"rotation": [55, 0, 0]}}]}]},
+    {"name": "Bus0", "tag": "Car", "active": false,
+     "components": [{"type": "CarControl", "enabled": false, "leftIndicator": "@LeftLamp", "rightIndicator": "@RightLamp"}],
+     "children": [{"name": "Steer", "transform": {"rotation": [55, 0, 0]}},
+                  {"name": "LeftLamp", "active": false}, {"name": "RightLamp", "active": false}]}]},
   {"name": "CameraRig", "components": [{"type": "InputTestProbe"}]},
   {"name": "Sfx", "components": [{"type": "AudioSource", "playOnAwake": false}, {"type": "Sfx", "buttonSound": "clip:click"}]},
   {"template": "Prefabs/Controls/InputManager",
    "components": [{"type": "InputManager", "buses": "@/Buses", "carCam": "@/CameraRig:InputTestProbe", "sfx": "@/Sfx:Sfx"}]}
 ]})";
 
-const std::vector<std::string> kLayout1 = {"SteerLeft", "SteerRight", "Horn",      "Accelerator",
-                                           "Brake",     "Gear",       "Handbrake", "Camera"};
-const std::vector<std::string> kLayout2 = {"SteeringWheel", "Horn",      "Accelerator", "Brake",
-                                           "Gear",          "Handbrake", "Camera"};
+const std::vector<std::string> kLayout1 = {"SteerLeft",     "SteerRight",    "Horn",      "Accelerator",
+                                           "Brake",         "Gear",          "Handbrake", "Camera",
+                                           "LeftIndicator", "RightIndicator"};
+const std::vector<std::string> kLayout2 = {"SteeringWheel", "Horn",          "Accelerator",
+                                           "Brake",         "Gear",          "Handbrake",
+                                           "Camera",        "LeftIndicator", "RightIndicator"};
 
 struct ControlsFixture : InputFixture {
   InputManager* hub = nullptr;
@@ -73,6 +79,9 @@ TEST(ControlsTemplates, BothLayoutsStartHiddenAndLoadCleanly) {
   EXPECT_FALSE(f.layout(1)->activeSelf());
   EXPECT_FALSE(f.layout(2)->activeSelf());
   EXPECT_NE(f.hub->car(), nullptr);
+  ASSERT_TRUE(f.hub->gearSound && f.hub->hornSound);
+  EXPECT_EQ(f.hub->gearSound->assetName, "tick");
+  EXPECT_EQ(f.hub->hornSound->assetName, "horn");
   EXPECT_TRUE(f.errors().empty()) << f.errors()[0];
 }
 
@@ -120,24 +129,81 @@ TEST(ControlsTemplates, ControlsSitUnderTheThumbsOnScreenApartAndBigEnough) {
   }
 }
 
-enum class Check { Accelerator, Reverse, Handbrake, SteersLeft, SteersRight, Gear, Camera, Horn };
+// The speed readout sits clear of every control, fully on screen, with a
+// number large enough to read at a glance on the smallest phone screen.
+TEST(ControlsTemplates, BothLayoutsShowTheBusSpeedLegiblyAndClearOfTheControls) {
+  const bl::PixelSize screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {3200, 1440}, {2048, 1536}};
+  for (int n : {1, 2}) {
+    ControlsFixture f;
+    f.show(n);
+    CarControl* car = f.hub->car();
+    ASSERT_NE(car, nullptr);
+    bl::Object* meter = f.control(n, "Speedometer");
+    ASSERT_NE(meter, nullptr);
+    bl::Text* value = meter->transform().find("Value")->object().getComponent<bl::Text>();
+    for (const bl::PixelSize& s : screens) {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " layout " + std::to_string(n));
+      f.setScreen(s);
+      car->Speed = 57.4f;
+      f.frames();
+      EXPECT_EQ(value->text(), "57");
+      const bl::Rect r = f.rectOf(*meter);
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x + r.width, static_cast<float>(s.width));
+      EXPECT_LE(r.y + r.height, static_cast<float>(s.height));
+      const float scale =
+          f.layout(n)->transform().parent()->object().getComponent<bl::Canvas>()->scaleFactor();
+      // About 3 mm tall figures on a 6-inch phone held sideways.
+      EXPECT_GE(value->fontSize * scale, static_cast<float>(s.height) * 0.06f);
+      for (const std::string& name : n == 1 ? kLayout1 : kLayout2) {
+        EXPECT_FALSE(r.overlaps(f.rectOf(*f.control(n, name)))) << name;
+      }
+    }
+    car->Speed = 0;
+    f.frames();
+    EXPECT_EQ(value->text(), "0");
+    EXPECT_TRUE(f.errors().empty()) << f.errors()[0];
+  }
+}
+
+enum class Check {
+  Accelerator,
+  Reverse,
+  Handbrake,
+  SteersLeft,
+  SteersRight,
+  Gear,
+  Camera,
+  Horn,
+  LeftIndicator,
+  RightIndicator
+};
 
 TEST(ControlsTemplates, EveryControlDrivesTheHubThroughPointers) {
   struct Case {
     const char* control;
     Check check;
   };
-  const std::vector<Case> layout1 = {{"Accelerator", Check::Accelerator}, {"Brake", Check::Reverse},
-                                     {"Handbrake", Check::Handbrake},     {"SteerLeft", Check::SteersLeft},
-                                     {"SteerRight", Check::SteersRight},  {"Gear", Check::Gear},
-                                     {"Camera", Check::Camera},           {"Horn", Check::Horn}};
+  const std::vector<Case> layout1 = {{"Accelerator", Check::Accelerator},
+                                     {"Brake", Check::Reverse},
+                                     {"Handbrake", Check::Handbrake},
+                                     {"SteerLeft", Check::SteersLeft},
+                                     {"SteerRight", Check::SteersRight},
+                                     {"Gear", Check::Gear},
+                                     {"Camera", Check::Camera},
+                                     {"Horn", Check::Horn},
+                                     {"LeftIndicator", Check::LeftIndicator},
+                                     {"RightIndicator", Check::RightIndicator}};
   const std::vector<Case> layout2 = {{"Accelerator", Check::Accelerator},
                                      {"Brake", Check::Reverse},
                                      {"Handbrake", Check::Handbrake},
                                      {"SteeringWheel", Check::SteersRight},
                                      {"Gear", Check::Gear},
                                      {"Camera", Check::Camera},
-                                     {"Horn", Check::Horn}};
+                                     {"Horn", Check::Horn},
+                                     {"LeftIndicator", Check::LeftIndicator},
+                                     {"RightIndicator", Check::RightIndicator}};
   for (int n : {1, 2}) {
     // One scene per layout: each control is let go and checked back at rest before the next.
     ControlsFixture f;
@@ -147,12 +213,16 @@ TEST(ControlsTemplates, EveryControlDrivesTheHubThroughPointers) {
     ASSERT_NE(car, nullptr);
     auto* sfxSource = f.engine.find("Sfx")->getComponent<bl::AudioSource>();
     auto* rig = f.engine.find("CameraRig")->getComponent<MessageProbe>();
+    bl::Object& leftLamp = car->object().transform().find("LeftLamp")->object();
+    bl::Object& rightLamp = car->object().transform().find("RightLamp")->object();
     for (const Case& c : n == 1 ? layout1 : layout2) {
       SCOPED_TRACE(std::string("layout ") + std::to_string(n) + " " + c.control);
       bl::Object* o = f.control(n, c.control);
       ASSERT_NE(o, nullptr);
       const bl::Vec2 at = f.rectOf(*o).center();
-      const bool isTap = c.check == Check::Gear || c.check == Check::Camera || c.check == Check::Horn;
+      const bool isIndicator = c.check == Check::LeftIndicator || c.check == Check::RightIndicator;
+      const bool isTap =
+          c.check == Check::Gear || c.check == Check::Camera || c.check == Check::Horn || isIndicator;
       const int switchesBefore = rig->count("ChangeCamera");
       f.input().pointerDown(0, at.x, at.y);
       f.frames();
@@ -183,6 +253,7 @@ TEST(ControlsTemplates, EveryControlDrivesTheHubThroughPointers) {
           break;
         case Check::Handbrake:
           EXPECT_TRUE(car->isHandBrakePressed);
+          EXPECT_NEAR(o->transform().localEulerAngles().x, 35, 1e-3f) << "the lever tilts";
           break;
         case Check::SteersLeft:
           EXPECT_EQ(car->steerValue, -1);
@@ -194,22 +265,37 @@ TEST(ControlsTemplates, EveryControlDrivesTheHubThroughPointers) {
           EXPECT_TRUE(f.hub->reverseGear());
           EXPECT_TRUE(car->isReverseGear);
           EXPECT_EQ(o->getComponent<bl::Image>()->sprite, f.hub->gearRImage);
+          EXPECT_EQ(oneShots, 1) << "the gear sound";
           break;
         case Check::Camera:
           EXPECT_EQ(rig->count("ChangeCamera"), switchesBefore + 1);
+          EXPECT_EQ(oneShots, 1) << "the button click";
           break;
         case Check::Horn:
-          EXPECT_EQ(oneShots, 1);
+          EXPECT_EQ(oneShots, 1) << "the horn";
           break;
+        case Check::LeftIndicator:
+        case Check::RightIndicator: {
+          const bool left = c.check == Check::LeftIndicator;
+          EXPECT_EQ(leftLamp.activeSelf(), left);
+          EXPECT_EQ(rightLamp.activeSelf(), !left);
+          EXPECT_EQ(oneShots, 0);
+          break;
+        }
       }
       if (!isTap) f.input().pointerUp(0, at.x, at.y);
-      if (c.check == Check::Gear) {
+      if (c.check == Check::Gear || isIndicator) {
         f.input().pointerDown(0, at.x, at.y);
         f.frames();
         f.input().pointerUp(0, at.x, at.y);
         f.frames();
+        // A second tap switches back.
         EXPECT_FALSE(f.hub->reverseGear());
-        EXPECT_EQ(o->getComponent<bl::Image>()->sprite, f.hub->gearDImage);
+        if (c.check == Check::Gear) {
+          EXPECT_EQ(o->getComponent<bl::Image>()->sprite, f.hub->gearDImage);
+        }
+        EXPECT_FALSE(leftLamp.activeSelf());
+        EXPECT_FALSE(rightLamp.activeSelf());
       }
       f.frames(60);
       EXPECT_EQ(car->motorInput, 0);

@@ -2,12 +2,17 @@
 // into the drive model from pedals, gear, steering modes, keys and messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "input_fixture.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_click.h"
 #include "vehicle/input/rotate_to_script.h"
 
 namespace busline::test {
@@ -232,8 +237,8 @@ TEST(InputManagerSteering, EachControlModeSteersFromItsOwnSource) {
     float steer;  // what the drive model gets
   };
   const Case cases[] = {
-      {"buttons: right held three frames", 1, Source::RightButton, 0, 3 * 0.055f},
-      {"buttons: the wheel's value is taken back at once", 1, Source::WheelValue, 0.5f, 0.4f},
+      {"buttons: right held three frames", 1, Source::RightButton, 0, 3 * 3.3f * kFrame},
+      {"buttons: the wheel's value is taken back at once", 1, Source::WheelValue, 0.5f, 0.5f - 6 * kFrame},
       {"wheel: half a turn steers less one return step", 2, Source::WheelValue, 0.5f, 0.4f},
       {"wheel: a tenth of a turn does not steer", 2, Source::WheelValue, 0.1f, 0},
       {"wheel: left", 2, Source::WheelValue, -0.75f, -0.65f},
@@ -257,6 +262,84 @@ TEST(InputManagerSteering, EachControlModeSteersFromItsOwnSource) {
       f.frames();
     }
     EXPECT_NEAR(f.cars[0]->steerValue, c.steer, 1e-6f);
+  }
+}
+
+enum class Hold { Nothing, Right, Left, Accelerator, Reverse, Handbrake };
+
+void setHeld(InputManager& hub, Hold hold, bool down) {
+  switch (hold) {
+    case Hold::Nothing:
+      break;
+    case Hold::Right:
+      down ? hub.SteerRightDown() : hub.SteerRightUp();
+      break;
+    case Hold::Left:
+      down ? hub.SteerLeftDown() : hub.SteerLeftUp();
+      break;
+    case Hold::Accelerator:
+      down ? hub.AcceleratorDown(nullptr) : hub.AcceleratorUp(nullptr);
+      break;
+    case Hold::Reverse:
+      down ? hub.ReverseDown(nullptr) : hub.ReverseUp(nullptr);
+      break;
+    case Hold::Handbrake:
+      down ? hub.HandbrakeDown() : hub.HandbrakeUp();
+      break;
+  }
+}
+
+// Controls build up and let go by the second, not by the frame: the same
+// hold gives the bus the same input at 20, 60 and 144 frames a second. The
+// times are whole frames at each rate.
+TEST(InputManagerRates, TheSameHoldGivesTheSameInputAtAnyFrameRate) {
+  struct Phase {
+    Hold hold;
+    double seconds;
+  };
+  struct Case {
+    const char* what;
+    int controls;
+    float wheelValue;  // sent every frame in layout 2
+    std::vector<Phase> phases;
+    float steer, motor, handbrake;
+  };
+  const Case cases[] = {
+      {"right button a quarter second", 1, 0, {{Hold::Right, 0.25}}, 0.825f, 0, 0},
+      {"left button to full lock", 1, 0, {{Hold::Left, 0.5}}, -1, 0, 0},
+      {"full lock let go for a quarter second", 1, 0, {{Hold::Right, 0.5}, {Hold::Nothing, 0.25}}, 0, 0, 0},
+      {"accelerator", 1, 0, {{Hold::Accelerator, 0.25}}, 0, 1, 0},
+      {"accelerator let go", 1, 0, {{Hold::Accelerator, 0.25}, {Hold::Nothing, 0.25}}, 0, 0, 0},
+      {"reverse", 1, 0, {{Hold::Reverse, 0.25}}, 0, -1, 0},
+      {"handbrake", 1, 0, {{Hold::Handbrake, 0.25}}, 0, 0, 1},
+      {"handbrake let go", 1, 0, {{Hold::Handbrake, 0.25}, {Hold::Nothing, 0.25}}, 0, 0, 0},
+      {"wheel half turned", 2, 0.5f, {{Hold::Nothing, 0.25}}, 0.4f, 0, 0},
+      {"wheel within its dead band", 2, 0.1f, {{Hold::Nothing, 0.25}}, 0, 0, 0},
+  };
+  for (int fps : {20, 60, 144}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(fps) + " fps");
+      InputFixture f;
+      f.progress().setControls(c.controls);
+      f.makeBuses(1);
+      InputManager* hub = f.makeHub();
+      Hold held = Hold::Nothing;
+      for (const Phase& phase : c.phases) {
+        setHeld(*hub, held, false);
+        held = phase.hold;
+        setHeld(*hub, held, true);
+        const long frames = std::lround(phase.seconds * fps);
+        for (long i = 0; i < frames; ++i) {
+          if (c.controls == 2) hub->SetSteerValue(c.wheelValue);
+          f.frames(1, 1.0 / fps);
+        }
+      }
+      const CarControl& car = *f.cars[0];
+      EXPECT_NEAR(car.steerValue, c.steer, 1e-4f);
+      EXPECT_NEAR(car.motorInput, c.motor, 1e-4f);
+      EXPECT_NEAR(hub->handbrakeLevel(), c.handbrake, 1e-4f);
+      EXPECT_EQ(car.isHandBrakePressed, c.handbrake > 0.1f);
+    }
   }
 }
 
@@ -294,11 +377,79 @@ TEST(InputManagerReset, LetsGoOfEverythingHeldButKeepsTheGearAndTheValues) {
   EXPECT_TRUE(hub->reverseGear());
   EXPECT_EQ(hub->driveInput().motorInput, before.motorInput);
   EXPECT_EQ(hub->driveInput().steerValue, before.steerValue);
-  f.frames(10);
+  f.frames(11);  // past the 1/6 s the steering needs back to the centre
   EXPECT_EQ(hub->driveInput().motorInput, 0);
   EXPECT_EQ(hub->driveInput().steerValue, 0);
   EXPECT_FALSE(hub->driveInput().handbrake);
   EXPECT_TRUE(f.cars[0]->isReverseGear);
+}
+
+// A handbrake without an image is a plain button: its message takes no argument.
+TEST(InputManagerHandbrake, APlainSceneButtonPullsAndReleasesIt) {
+  const char* scene = R"({"objects": [
+    {"name": "Buses", "children": [
+      {"name": "Bus0", "tag": "Car", "active": false, "components": [{"type": "CarControl", "enabled": false}]}]},
+    {"name": "InputManager", "components": [{"type": "InputManager", "buses": "@/Buses"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}], "children": [
+      {"name": "Held", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
+       "components": [{"type": "Image", "sprite": "sprite:handbrake"},
+                      {"type": "PointerEvents",
+                       "onPointerDown": [{"target": "@/InputManager", "method": "HandbrakeDown"}],
+                       "onPointerUp": [{"target": "@/InputManager", "method": "HandbrakeUp"}]}]},
+      {"name": "On", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 200], "sizeDelta": [150, 150]},
+       "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": "@/InputManager", "method": "HandbrakeDown"}]}]},
+      {"name": "Off", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [400, 200], "sizeDelta": [150, 150]},
+       "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": "@/InputManager", "method": "HandbrakeUp"}]}]}]}
+  ]})";
+  InputFixture f;
+  const auto scenes = f.folder.path() / "scenes";
+  std::filesystem::create_directories(scenes);
+  std::ofstream(scenes / "HandbrakeButton.json") << scene;
+  f.engine.scenes().addFolder(scenes);
+  ASSERT_TRUE(f.engine.scenes().loadSceneNow("HandbrakeButton"));
+  f.frames();
+  InputManager* hub = f.engine.find("InputManager")->getComponent<InputManager>();
+  ASSERT_NE(hub->car(), nullptr);
+  const CarControl& car = *hub->car();
+
+  const bl::Vec2 at = f.engine.find("Canvas/Held")->getComponent<bl::RectTransform>()->screenRect().center();
+  f.input().pointerDown(0, at.x, at.y);
+  f.frames(3);
+  EXPECT_TRUE(hub->IsHandBrakePressed());
+  EXPECT_TRUE(car.isHandBrakePressed);
+  f.input().pointerUp(0, at.x, at.y);
+  f.frames(6);
+  EXPECT_FALSE(hub->IsHandBrakePressed());
+  EXPECT_FALSE(car.isHandBrakePressed);
+
+  ASSERT_TRUE(bl::clickObject(f.engine, *f.engine.find("Canvas/On")));
+  f.frames(3);
+  EXPECT_TRUE(car.isHandBrakePressed);
+  ASSERT_TRUE(bl::clickObject(f.engine, *f.engine.find("Canvas/Off")));
+  f.frames(6);
+  EXPECT_FALSE(car.isHandBrakePressed);
+  EXPECT_TRUE(f.errors().empty()) << f.errors()[0];
+}
+
+TEST(InputManagerIndicators, KeysAndMessagesSwitchTheBussOwnIndicators) {
+  InputFixture f;
+  f.makeBuses(1);
+  CarControl* car = f.cars[0];
+  bl::Object* left = f.engine.createObject("LeftIndicator", &car->transform(), false);
+  bl::Object* right = f.engine.createObject("RightIndicator", &car->transform(), false);
+  car->leftIndicator = left;
+  car->rightIndicator = right;
+  InputManager* hub = f.makeHub();
+  f.tap("z");
+  EXPECT_TRUE(left->activeSelf());
+  EXPECT_FALSE(right->activeSelf());
+  f.tap("x");
+  EXPECT_TRUE(right->activeSelf()) << "both may be on at once";
+  hub->object().sendMessage("LeftIndicatorClicked", {}, true);
+  EXPECT_FALSE(left->activeSelf());
+  hub->object().sendMessage("RightIndicatorClicked", {}, true);
+  EXPECT_FALSE(right->activeSelf());
+  EXPECT_TRUE(f.errors().empty()) << f.errors()[0];
 }
 
 TEST(InputManagerKeys, TheBackKeyPausesAndResumesOnlyWhileTheLevelIsOn) {
@@ -344,34 +495,66 @@ TEST(InputManagerKeys, TheBackKeyWithoutAPauseDialogOnlyWarnsOnce) {
   EXPECT_NE(f.warnings()[0].find("'pauseDialog' is not set"), std::string::npos);
 }
 
-TEST(InputManagerKeys, SlowMotionFreezesTheBusOnItsLastInputUntilTheDriveModelClearsIt) {
+// The slow-motion key freezes the bus on its last input. However slow motion
+// ends, the bus must be driven again: a flag left set would keep the last
+// throttle and steering for good.
+TEST(InputManagerKeys, SlowMotionFreezesTheBusOnItsLastInputUntilTimeRunsNormallyAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(InputFixture&, InputManager&)> endSlowMotion;
+  };
+  const Case cases[] = {
+      {"the key again", [](InputFixture& f, InputManager&) { f.tap("t"); }},
+      {"the slow-motion button", [](InputFixture&, InputManager& hub) { hub.SlowMotion(); }},
+      {"a pause and its resume",
+       [](InputFixture& f, InputManager&) {
+         f.engine.time().setTimeScale(0.00005f);
+         f.frames(3);
+         f.engine.time().setTimeScale(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputFixture f;
+    f.makeBuses(1);
+    InputManager* hub = f.makeHub();
+    CarControl* car = f.cars[0];
+    hub->AcceleratorDown(nullptr);
+    f.frames(4);
+    ASSERT_EQ(car->motorInput, 1);
+
+    f.tap("t");
+    EXPECT_FLOAT_EQ(f.engine.time().timeScale(), 0.1f);
+    EXPECT_TRUE(Constants::isSlowMotion);
+    hub->AcceleratorUp(nullptr);
+    hub->SteerRightDown();
+    hub->HandbrakeDown();
+    f.frames(10);
+    EXPECT_EQ(car->motorInput, 1) << "frozen on the last input";
+    EXPECT_EQ(car->steerValue, 0);
+    EXPECT_FALSE(car->isHandBrakePressed);
+
+    c.endSlowMotion(f, *hub);
+    f.frames(20);
+    EXPECT_EQ(f.engine.time().timeScale(), 1);
+    EXPECT_FALSE(Constants::isSlowMotion);
+    EXPECT_EQ(car->motorInput, 0);
+    EXPECT_EQ(car->steerValue, 1);
+    EXPECT_TRUE(car->isHandBrakePressed);
+  }
+}
+
+// The flag outlives scene loads: a restart or the next level in slow motion
+// starts at normal time, and its bus must answer.
+TEST(InputManagerKeys, ASlowMotionFlagLeftByAnEarlierSceneDoesNotLockTheBus) {
   InputFixture f;
+  Constants::isSlowMotion = true;
   f.makeBuses(1);
   InputManager* hub = f.makeHub();
-  CarControl* car = f.cars[0];
-  hub->AcceleratorDown(nullptr);
-  f.frames(4);
-  ASSERT_EQ(car->motorInput, 1);
-
-  f.tap("t");
-  EXPECT_FLOAT_EQ(f.engine.time().timeScale(), 0.1f);
-  EXPECT_TRUE(Constants::isSlowMotion);
-  hub->AcceleratorUp(nullptr);
-  hub->SteerRightDown();
-  f.frames(10);
-  EXPECT_EQ(car->motorInput, 1);
-  EXPECT_EQ(car->steerValue, 0);
-
-  f.tap("t");
-  EXPECT_EQ(f.engine.time().timeScale(), 1);
-  EXPECT_TRUE(Constants::isSlowMotion);
-  f.frames(10);
-  EXPECT_EQ(car->motorInput, 1);
-
-  Constants::isSlowMotion = false;  // as the drive model's game over does
+  hub->SteerLeftDown();
   f.frames(20);
-  EXPECT_EQ(car->motorInput, 0);
-  EXPECT_EQ(car->steerValue, 1);
+  EXPECT_FALSE(Constants::isSlowMotion);
+  EXPECT_EQ(f.cars[0]->steerValue, -1);
 }
 
 TEST(InputManagerKeys, TheSlowMotionButtonTogglesOnlyTheTimeScale) {

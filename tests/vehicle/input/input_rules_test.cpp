@@ -1,6 +1,6 @@
 // The per-frame rules from held controls and axes to throttle, handbrake and
 // steering: pedal ramps, a pedal winning over the axis, the steering button
-// rule's build-up and return, the tilt clamp.
+// rule's build-up and return and their rates, the tilt clamp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,7 +77,10 @@ TEST(Handbrake, RampsWhileHeldAndFollowsTheJumpAxisOtherwise) {
   }
 }
 
-TEST(ButtonSteering, BuildsUpPerFrameAndTheOppositeButtonStartsFromTheCentre) {
+// One frame's steps, as the steering buttons give them at 60 frames a second.
+constexpr SteerSteps kSixtiethSteps{0.055f, 0.1f};
+
+TEST(ButtonSteering, BuildsUpAndTheOppositeButtonStartsFromTheCentre) {
   struct Case {
     const char* what;
     float start;
@@ -98,20 +101,24 @@ TEST(ButtonSteering, BuildsUpPerFrameAndTheOppositeButtonStartsFromTheCentre) {
       {"the axis beyond its range is full", 0, false, false, -1.2f, -1},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(buttonSteering(c.start, c.right, c.left, c.axis), c.expected, 1e-6f) << c.what;
+    EXPECT_NEAR(buttonSteering(c.start, c.right, c.left, c.axis, kSixtiethSteps), c.expected, 1e-6f)
+        << c.what;
   }
 }
 
-TEST(ButtonSteering, ReleasedSteeringIsBackInTheCentreWithinTenFrames) {
-  for (float start : {1.0f, 0.55f, 0.05f, -1.0f, -0.37f}) {
-    float s = start;
-    int frames = 0;
-    while (s != 0 && frames < 100) {
-      s = buttonSteering(s, false, false, 0);
-      ++frames;
+TEST(ButtonSteering, ReleasedSteeringIsBackInTheCentreWithinASixthOfASecond) {
+  for (float dt : {1.0f / 20, 1.0f / 60, 1.0f / 144}) {
+    for (float start : {1.0f, 0.55f, 0.05f, -1.0f, -0.37f}) {
+      float s = start;
+      float seconds = 0;
+      while (s != 0 && seconds < 1) {
+        s = buttonSteering(s, false, false, 0, buttonSteps(dt));
+        seconds += dt;
+      }
+      EXPECT_EQ(s, 0) << start << " at " << 1 / dt << " fps";
+      // A sixth of a second, rounded up to whole frames.
+      EXPECT_LE(seconds, std::ceil(1 / (6 * dt) - 1e-3f) * dt + 1e-4f) << start << " at " << 1 / dt << " fps";
     }
-    EXPECT_EQ(s, 0) << start;
-    EXPECT_LE(frames, 10) << start;
   }
 }
 
