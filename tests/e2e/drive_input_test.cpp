@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_executable.h"
+#include "e2e/script_lines.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ constexpr float kAcceleratorX = 1180, kAcceleratorY = 115;
 constexpr float kReverseX = 1013, kReverseY = 88;
 constexpr double kFrame = 1.0 / 60;  // s, the runner's frame
 
-std::string pointer(double t, const char* phase, float x, float y) {
-  std::ostringstream s;
-  s << "{\"t\": " << t << ", \"do\": \"pointer\", \"phase\": \"" << phase << "\", \"x\": " << x
-    << ", \"y\": " << y << "}\n";
-  return s.str();
-}
+using e2e::pointer;
 
 std::string sampleSpeed(double t) {
   std::ostringstream s;

@@ -15,39 +15,18 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_executable.h"
+#include "e2e/script_lines.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string line(double t, const std::string& body) {
-  std::ostringstream s;
-  s << "{\"t\": " << t << ", " << body << "}\n";
-  return s.str();
-}
-
-std::string sample(double t, const std::string& path, const std::string& component, const std::string& field) {
-  return line(t, "\"do\": \"sample\", \"path\": \"" + path + "\", \"component\": \"" + component +
-                     "\", \"field\": \"" + field + "\"");
-}
-
-std::string message(double t, const std::string& path, const std::string& method) {
-  return line(t, "\"do\": \"message\", \"path\": \"" + path + "\", \"method\": \"" + method + "\"");
-}
-
-std::string key(double t, const std::string& name, const std::string& state) {
-  return line(t, "\"do\": \"key\", \"key\": \"" + name + "\", \"state\": \"" + state + "\"");
-}
-
-json parseReport(const e2e::RunResult& r) {
-  try {
-    return json::parse(r.out);
-  } catch (const json::parse_error& e) {
-    ADD_FAILURE() << "no report: " << e.what() << "\n" << r.out << r.err;
-    return json::object();
-  }
-}
+using e2e::key;
+using e2e::line;
+using e2e::message;
+using e2e::parseReport;
+using e2e::sample;
 
 json runScript(const std::string& name, const std::string& script, std::vector<std::string> args, int status = 0) {
   const std::string file = e2e::tempPath(name + ".jsonl");
@@ -123,13 +102,14 @@ TEST(RunOptions, SamplesReadPosesBodiesCamerasSoundsAndWidgets) {
 
 TEST(RunOptions, ScriptTimesAndSecondsRunOnTheUnscaledClock) {
   // Slow motion scales game time to a tenth; the script and the run's length do not slow down with it.
-  std::string script = message(0.5, "InputManager", "SlowMotion") + sample(1.5, "Bus1", "Object", "name");
+  std::string script = key(0.5, "t", "down") + key(0.6, "t", "up") + sample(1.5, "Bus1", "Object", "name");
   json report = runScript("slow", script, {"--headless", "--scene", "DriveTest", "--seconds", "2"});
   EXPECT_DOUBLE_EQ(report["samples"][0]["t"].get<double>(), 1.5);
   EXPECT_NEAR(report["samples"][0]["gameTime"].get<double>(), 0.5 + 0.1, 0.02);
   EXPECT_NEAR(report["runTime"].get<double>(), 2.0, 1e-9);
   EXPECT_NEAR(report["gameTime"].get<double>(), 0.5 + 0.15, 0.02);
   EXPECT_FLOAT_EQ(report["timeScale"].get<float>(), 0.1f);
+  EXPECT_EQ(report["state"]["isSlowMotion"], true);
 }
 
 TEST(RunOptions, AnActionRunsInTheFirstFrameThatStartsAtOrAfterItsTime) {

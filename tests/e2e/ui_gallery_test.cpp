@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_executable.h"
+#include "e2e/script_lines.h"
 #include "platform/ui/sprite_library.h"
 
 namespace {
@@ -24,22 +25,14 @@ std::string at(float canvasX, float canvasY) {
   return s.str();
 }
 
-std::string pointer(double t, const char* phase, float canvasX, float canvasY) {
-  std::ostringstream s;
-  s << "{\"t\": " << t << ", \"do\": \"pointer\", \"phase\": \"" << phase << "\", " << at(canvasX, canvasY) << "}\n";
-  return s.str();
+// A pointer at a canvas position.
+std::string canvasPointer(double t, const char* phase, float canvasX, float canvasY) {
+  return e2e::line(t, std::string("\"do\": \"pointer\", \"phase\": \"") + phase + "\", " + at(canvasX, canvasY));
 }
 
-std::string sample(double t, const std::string& path, const std::string& component, const std::string& field) {
-  return "{\"t\": " + std::to_string(t) + ", \"do\": \"sample\", \"path\": \"" + path + "\", \"component\": \"" +
-         component + "\", \"field\": \"" + field + "\"}\n";
-}
+using e2e::click;
+using e2e::sample;
 
-std::string click(double t, const std::string& path) {
-  return "{\"t\": " + std::to_string(t) + ", \"do\": \"click\", \"path\": \"" + path + "\"}\n";
-}
-
-// `status`: 1 when the run is meant to log an error.
 json runGallery(const std::string& scriptName, const std::string& script, int status) {
   const std::string file = e2e::tempPath(scriptName);
   e2e::writeFile(file, script);
@@ -66,26 +59,26 @@ TEST(UiGallery, ScriptedClicksAndPointersWorkEachWidget) {
   script += click(0.6, "Canvas/Controls/Click Button");
   script += click(0.7, "Canvas/Controls/Disabled Button");  // refused: not interactable
   script += sample(0.8, "Canvas/Controls/Clicks", "Text", "text");
-  script += pointer(1.0, "down", 1340 + 360 * 0.25f, 682);
+  script += canvasPointer(1.0, "down", 1340 + 360 * 0.25f, 682);
   script += sample(1.05, "Canvas/Controls/Volume", "Slider", "value");
-  script += pointer(1.1, "drag", 1340 + 360 * 0.9f, 682);
+  script += canvasPointer(1.1, "drag", 1340 + 360 * 0.9f, 682);
   script += sample(1.2, "Canvas/Controls/Volume Value", "Text", "text");
-  script += pointer(1.3, "drag", 1860, 682);  // past the end
-  script += pointer(1.4, "up", 1860, 682);
+  script += canvasPointer(1.3, "drag", 1860, 682);  // past the end
+  script += canvasPointer(1.4, "up", 1860, 682);
   script += sample(1.5, "Canvas/Controls/Volume", "Slider", "value");
-  script += pointer(2.0, "down", 1405, 535);
+  script += canvasPointer(2.0, "down", 1405, 535);
   script += sample(2.05, "Canvas/Controls/Wheel Readout", "Text", "text");
-  script += pointer(2.1, "drag", 1425, 555);
-  script += pointer(2.2, "drag", 1440, 570);
+  script += canvasPointer(2.1, "drag", 1425, 555);
+  script += canvasPointer(2.2, "drag", 1440, 570);
   script += sample(2.3, "Canvas/Controls/Wheel Readout", "Text", "text");
-  script += pointer(2.4, "up", 1440, 570);
+  script += canvasPointer(2.4, "up", 1440, 570);
   script += sample(2.5, "Canvas/Controls/Wheel Readout", "Text", "text");
-  script += pointer(3.0, "down", 340, 214);  // level 3, inside the window
-  script += pointer(3.1, "up", 340, 214);
-  script += pointer(3.2, "down", 400, 214);  // level 3 again, past the window's edge
-  script += pointer(3.3, "up", 400, 214);
-  script += pointer(3.4, "down", 487, 214);  // level 4, wholly outside
-  script += pointer(3.5, "up", 487, 214);
+  script += canvasPointer(3.0, "down", 340, 214);  // level 3, inside the window
+  script += canvasPointer(3.1, "up", 340, 214);
+  script += canvasPointer(3.2, "down", 400, 214);  // level 3 again, past the window's edge
+  script += canvasPointer(3.3, "up", 400, 214);
+  script += canvasPointer(3.4, "down", 487, 214);  // level 4, wholly outside
+  script += canvasPointer(3.5, "up", 487, 214);
   script += sample(3.6, "Canvas/Mask Panel/Mask Taps", "UiDemoCounter", "count");
   script += click(4.0, "Canvas/Controls/Spin Button");
   script += sample(4.1, "Spinner", "DemoSpinner", "speed");

@@ -24,7 +24,6 @@
 namespace busline {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;  // s
 
 const char* kScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
@@ -71,7 +70,7 @@ class SfxSwitchesTest : public test::StateTest {
     if (sfx) progress.setSfx(*sfx);
     if (mfx) progress.setMfx(*mfx);
     ASSERT_TRUE(engine.scenes().loadSceneNow("SfxSwitches"));
-    engine.runFrame(kFrame);
+    engine.runFrame(test::kSoundFrame);
   }
   bl::Object& button(const char* name) { return *engine.find(std::string("Canvas/") + name); }
   std::shared_ptr<bl::Sprite> shown(const char* name) {
@@ -80,7 +79,7 @@ class SfxSwitchesTest : public test::StateTest {
   std::shared_ptr<bl::Sprite> sprite(const char* name) { return engine.assets().get<bl::Sprite>(name); }
   void click(const char* name) {
     ASSERT_TRUE(bl::clickObject(engine, button(name))) << name;
-    engine.runFrame(kFrame);
+    engine.runFrame(test::kSoundFrame);
   }
   bl::AudioSource& clickSource() { return *engine.find("Sounds")->getComponent<bl::AudioSource>(); }
   bool musicPlaying() { return engine.find("Music")->getComponent<bl::AudioSource>()->isPlaying(); }

@@ -16,7 +16,6 @@
 namespace busline {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;  // s
 
 bl::AudioSettings silent() {
   bl::AudioSettings settings;
@@ -55,7 +54,7 @@ class SfxTest : public test::StateTest {
     return m ? m->getComponent<bl::AudioSource>() : nullptr;
   }
   void runSeconds(double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) engine.runFrame(kFrame);
+    for (double t = 0; t < seconds; t += test::kSoundFrame) engine.runFrame(test::kSoundFrame);
   }
 
   std::shared_ptr<bl::AudioClip> clip;

@@ -16,6 +16,8 @@
 
 namespace busline::test {
 
+inline constexpr double kSoundFrame = 1.0 / 60;  // s, one frame of the sound tests
+
 class ScratchFolder {
  public:
   ScratchFolder() {

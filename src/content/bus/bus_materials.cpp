@@ -8,7 +8,7 @@ namespace busline {
 
 namespace {
 
-std::shared_ptr<bl::Material> getOrMake(bl::Engine& engine, const std::string& name, bl::Shading shading,
+std::shared_ptr<bl::Material> busMaterial(bl::Engine& engine, const std::string& name, bl::Shading shading,
                                         bl::Color color, bool vertexColors) {
   bl::AssetLibrary& assets = engine.assets();
   std::string error;
@@ -27,12 +27,12 @@ std::shared_ptr<bl::Material> getOrMake(bl::Engine& engine, const std::string& n
 
 BusMaterials busMaterials(bl::Engine& engine) {
   BusMaterials m;
-  m.body = getOrMake(engine, "busBody", bl::Shading::Lit, bl::Color::white(), true);
+  m.body = busMaterial(engine, "busBody", bl::Shading::Lit, bl::Color::white(), true);
   // Glass meshes carry a darker and a lighter tone in their vertex colours; blackening the material darkens
   // both.
-  m.glass = getOrMake(engine, "busGlass", bl::Shading::Lit, {0.36f, 0.52f, 0.66f, 1}, true);
-  m.windscreen = getOrMake(engine, "busWindscreen", bl::Shading::Lit, {0.40f, 0.58f, 0.72f, 1}, true);
-  m.lamp = getOrMake(engine, "busLamp", bl::Shading::Unlit, bl::Color::white(), true);
+  m.glass = busMaterial(engine, "busGlass", bl::Shading::Lit, {0.36f, 0.52f, 0.66f, 1}, true);
+  m.windscreen = busMaterial(engine, "busWindscreen", bl::Shading::Lit, {0.40f, 0.58f, 0.72f, 1}, true);
+  m.lamp = busMaterial(engine, "busLamp", bl::Shading::Unlit, bl::Color::white(), true);
   return m;
 }
 

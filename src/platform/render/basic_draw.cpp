@@ -8,12 +8,9 @@
 
 namespace bl {
 
-namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
-}  // namespace
-
 BasicVertex makeBasicVertex(Vec3 p, Color c, Vec2 uv) {
-  return {{p.x, p.y, p.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, {uv.x, uv.y}};
+  const Color32 c8 = toColor32(c);
+  return {{p.x, p.y, p.z}, {c8.r, c8.g, c8.b, c8.a}, {uv.x, uv.y}};
 }
 
 void applyBlend(BlendMode mode) {

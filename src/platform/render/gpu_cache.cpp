@@ -46,7 +46,6 @@ struct SurfaceVertex {
 };
 static_assert(sizeof(SurfaceVertex) == 36);
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 template <class T>
 bool sameOwner(const std::weak_ptr<T>& weak, const std::shared_ptr<T>& strong) {
@@ -125,9 +124,9 @@ void GpuCache::upload(MeshEntry& e, const Mesh& mesh) {
     SurfaceVertex& v = vertices[i];
     const Vec3 p = mesh.vertices()[i];
     const Vec3 nn = normals ? mesh.normals()[i] : Vec3::up();
-    const Color c = colors ? mesh.colors()[i] : Color::white();
+    const Color32 c8 = toColor32(colors ? mesh.colors()[i] : Color::white());
     const Vec2 t = uv ? mesh.uv()[i] : Vec2{};
-    v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, {t.x, t.y}};
+    v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {c8.r, c8.g, c8.b, c8.a}, {t.x, t.y}};
   }
   if (!e.gpu.vao) {
     glGenVertexArrays(1, &e.gpu.vao);

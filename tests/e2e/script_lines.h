@@ -1,0 +1,54 @@
+#pragma once
+// Lines of a headless run's input script, and reading its report.
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/run_executable.h"
+
+namespace e2e {
+
+inline std::string line(double t, const std::string& body) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "{\"t\": " << t << ", " << body << "}\n";
+  return s.str();
+}
+
+inline std::string sample(double t, const std::string& path, const std::string& component, const std::string& field) {
+  return line(t, "\"do\": \"sample\", \"path\": \"" + path + "\", \"component\": \"" + component + "\", \"field\": \"" +
+                     field + "\"");
+}
+
+inline std::string message(double t, const std::string& path, const std::string& method) {
+  return line(t, "\"do\": \"message\", \"path\": \"" + path + "\", \"method\": \"" + method + "\"");
+}
+
+inline std::string key(double t, const std::string& name, const std::string& state) {
+  return line(t, "\"do\": \"key\", \"key\": \"" + name + "\", \"state\": \"" + state + "\"");
+}
+
+inline std::string click(double t, const std::string& path) { return line(t, "\"do\": \"click\", \"path\": \"" + path + "\""); }
+
+// A pointer at screen pixels (the headless screen is 1280 x 720).
+inline std::string pointer(double t, const char* phase, float x, float y) {
+  std::ostringstream s;
+  s << "\"do\": \"pointer\", \"phase\": \"" << phase << "\", \"x\": " << x << ", \"y\": " << y;
+  return line(t, s.str());
+}
+
+inline std::string quit(double t) { return line(t, "\"do\": \"quit\""); }
+
+// The report a run printed with --report -, or an empty object (and a test failure) when there is none.
+inline nlohmann::json parseReport(const RunResult& r) {
+  try {
+    return nlohmann::json::parse(r.out);
+  } catch (const nlohmann::json::parse_error& e) {
+    ADD_FAILURE() << "no report: " << e.what() << "\n" << r.out << r.err;
+    return nlohmann::json::object();
+  }
+}
+
+}  // namespace e2e
