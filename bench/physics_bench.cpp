@@ -10,7 +10,8 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/test_vehicle_driver.h"
+#include "devscenes/devscene_types.h"
+#include "devscenes/test_vehicle_driver.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void BM_WheeledVehiclesOnMeshGround(benchmark::State& state) {
   bl::Engine engine;
   engine.log().setPrintLevel(bl::LogLevel::Error);
   bl::registerPhysicsModule(engine);
+  devscenes::registerTestVehicleDriver(engine);
   engine.addAssetFolder(BUSLINE_ASSETS_DIR);
   bl::Object* ground = engine.createObject("Ground", nullptr, false);
   ground->addComponent<bl::MeshCollider>()->setMesh(rollingGround());
@@ -62,6 +64,7 @@ void BM_RaycastsAgainstTestGround(benchmark::State& state) {
   bl::Engine engine;
   engine.log().setPrintLevel(bl::LogLevel::Error);
   bl::registerPhysicsModule(engine);
+  devscenes::registerTestVehicleDriver(engine);
   engine.addAssetFolder(BUSLINE_ASSETS_DIR);
   if (!engine.scenes().loadSceneNow("PhysicsTest")) {
     state.SkipWithError("the PhysicsTest scene did not load");

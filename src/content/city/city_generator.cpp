@@ -5,7 +5,6 @@
 #include "content/city/city_detail_switch.h"
 #include "content/city/city_info.h"
 #include "content/city/city_scene.h"
-#include "content/city/city_test_drive.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
 
@@ -14,7 +13,6 @@ namespace busline {
 void registerCityContent(bl::Engine& engine) {
   engine.types().add<CityInfo>("CityInfo");
   engine.types().add<CityDetailSwitch>("CityDetailSwitch");
-  engine.types().add<CityTestDrive>("CityTestDrive");
   engine.templates().addGenerator(
       "city", [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
         std::vector<std::string> errors;

@@ -2,8 +2,6 @@
 
 #include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
-#include "platform/app/demo_spinner.h"
-#include "platform/app/ui_demo_counter.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -42,9 +40,6 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   registerRenderModule(engine, render);
   registerUiModule(engine);
   registerUiAnimBindings(engine);
-  // Demo behaviour for the sandbox and the UI gallery.
-  engine.types().add<DemoSpinner>("DemoSpinner");
-  engine.types().add<UiDemoCounter>("UiDemoCounter");
   if (hooks.registerGame) hooks.registerGame(engine);
 }
 

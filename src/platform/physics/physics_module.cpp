@@ -7,7 +7,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/physics/test_vehicle_driver.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace bl {
@@ -20,7 +19,6 @@ void registerPhysicsModule(Engine& engine) {
   types.add<CapsuleCollider>("CapsuleCollider");
   types.add<MeshCollider>("MeshCollider");
   types.add<WheelCollider>("WheelCollider");
-  types.add<TestVehicleDriver>("TestVehicleDriver");
   if (!engine.system<PhysicsWorld>()) engine.addSystem<PhysicsWorld>(engine);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the physics components (RigidBody, BoxCollider, SphereCollider,
-// CapsuleCollider, MeshCollider, WheelCollider, TestVehicleDriver) and adds
+// CapsuleCollider, MeshCollider, WheelCollider) and adds
 // the PhysicsWorld system.
 namespace bl {
 

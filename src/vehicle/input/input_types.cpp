@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "vehicle/hud/speedometer.h"
 #include "vehicle/input/buttons_movement.h"
-#include "vehicle/input/drive_test_start.h"
 #include "vehicle/input/input_manager.h"
 #include "vehicle/input/rotate_to_script.h"
 #include "vehicle/input/steering_wheel.h"
@@ -17,7 +16,6 @@ void registerInputTypes(bl::Engine& engine) {
   engine.types().add<SteeringWheelScript>("SteeringWheelScript");
   engine.types().add<ButtonsMovement>("ButtonsMovement");
   engine.types().add<RotateToScript>("RotateToScript");
-  engine.types().add<DriveTestStart>("DriveTestStart");
   engine.types().add<Speedometer>("Speedometer");
 }
 

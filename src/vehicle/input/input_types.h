@@ -1,7 +1,7 @@
 #pragma once
 // Registers the driver input components: InputManager, SteeringWheel,
-// SteeringWheelScript, ButtonsMovement, RotateToScript, the drive test
-// scene's DriveTestStart, and the Speedometer that the control layouts carry.
+// SteeringWheelScript, ButtonsMovement, RotateToScript, and the Speedometer
+// that the control layouts carry.
 namespace bl {
 class Engine;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devscenes/devscene_types.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -29,6 +30,7 @@ struct PhysicsFixture {
   PhysicsFixture() {
     engine.log().setPrintLevel(LogLevel::Error);
     registerPhysicsModule(engine);
+    devscenes::registerTestVehicleDriver(engine);
     world = engine.system<PhysicsWorld>();
   }
 

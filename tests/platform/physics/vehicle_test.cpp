@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "physics_fixture.h"
-#include "platform/physics/test_vehicle_driver.h"
+#include "devscenes/test_vehicle_driver.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace bl::test {

@@ -1,4 +1,4 @@
-#include "platform/physics/test_vehicle_driver.h"
+#include "devscenes/test_vehicle_driver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/app/demo_spinner.h"
+#include "devscenes/demo_spinner.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "vehicle/input/drive_test_start.h"
+#include "devscenes/drive_test_start.h"
 
 #include <string>
 

@@ -2,8 +2,9 @@
 // the bus handed over on the first frame, the layout button stepping round.
 #include <gtest/gtest.h>
 
-#include "input_fixture.h"
-#include "vehicle/input/drive_test_start.h"
+#include "devscenes/devscene_types.h"
+#include "vehicle/input/input_fixture.h"
+#include "devscenes/drive_test_start.h"
 
 namespace busline::test {
 namespace {
@@ -14,6 +15,7 @@ struct StartFixture : InputFixture {
   DriveTestStart* start = nullptr;
 
   void make() {
+    devscenes::registerDevSceneTypes(engine);
     makeBuses(1);
     hub = makeHub();
     for (int i = 0; i < 2; ++i)

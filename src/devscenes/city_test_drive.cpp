@@ -1,8 +1,8 @@
-#include "content/city/city_test_drive.h"
+#include "devscenes/city_test_drive.h"
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/physics/test_vehicle_driver.h"
+#include "devscenes/test_vehicle_driver.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_environment.h"
 

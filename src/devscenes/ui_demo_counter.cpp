@@ -1,4 +1,4 @@
-#include "platform/app/ui_demo_counter.h"
+#include "devscenes/ui_demo_counter.h"
 
 #include "platform/core/engine.h"
 #include "platform/ui/number_format.h"
