@@ -66,8 +66,8 @@ void BM_RaycastsAgainstTestGround(benchmark::State& state) {
   bl::registerPhysicsModule(engine);
   devscenes::registerTestVehicleDriver(engine);
   engine.addAssetFolder(BUSLINE_ASSETS_DIR);
-  if (!engine.scenes().loadSceneNow("PhysicsTest")) {
-    state.SkipWithError("the PhysicsTest scene did not load");
+  if (!engine.instantiate("Test/PhysicsGround")) {
+    state.SkipWithError("the physics test ground did not load");
     return;
   }
   engine.runFrame(0.02);

@@ -1,6 +1,7 @@
 #include "devscenes/devscene_types.h"
 
 #include "devscenes/city_test_drive.h"
+#include "devscenes/collider_looks.h"
 #include "devscenes/demo_spinner.h"
 #include "devscenes/drive_test_start.h"
 #include "devscenes/ui_demo_counter.h"
@@ -14,6 +15,7 @@ void registerDevSceneTypes(bl::Engine& engine) {
   registerTestVehicleDriver(engine);
   engine.types().add<busline::DriveTestStart>("DriveTestStart");
   engine.types().add<busline::CityTestDrive>("CityTestDrive");
+  engine.types().add<ColliderLooks>("ColliderLooks");
 }
 
 bl::AppHooks withDevScenes(bl::AppHooks hooks) {

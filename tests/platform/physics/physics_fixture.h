@@ -60,7 +60,7 @@ struct PhysicsFixture {
   }
   bool loadTestGround() {
     engine.addAssetFolder(BUSLINE_ASSETS_DIR);
-    return engine.scenes().loadSceneNow("PhysicsTest");
+    return engine.instantiate("Test/PhysicsGround") && engine.instantiate("Test/TestVehicle");
   }
   int errors() { return engine.log().count(LogLevel::Error); }
 };
