@@ -58,9 +58,10 @@ struct PhysicsFixture {
   void steps(int count) {
     for (int i = 0; i < count; ++i) engine.runFrame(0.02);
   }
-  bool loadTestGround() {
+  // The physics test ground and its test vehicle (nullptr when either did not load).
+  Object* loadTestGround() {
     engine.addAssetFolder(BUSLINE_ASSETS_DIR);
-    return engine.instantiate("Test/PhysicsGround") && engine.instantiate("Test/TestVehicle");
+    return engine.instantiate("Test/PhysicsGround") ? engine.instantiate("Test/TestVehicle") : nullptr;
   }
   int errors() { return engine.log().count(LogLevel::Error); }
 };

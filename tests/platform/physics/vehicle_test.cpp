@@ -19,9 +19,9 @@ struct TestGround : PhysicsFixture {
   RigidBody* body = nullptr;
 
   TestGround() {
-    EXPECT_TRUE(loadTestGround());
+    vehicle = loadTestGround();
+    EXPECT_NE(vehicle, nullptr);
     EXPECT_EQ(errors(), 0);
-    vehicle = engine.find("TestVehicle");
     driver = vehicle ? vehicle->getComponent<TestVehicleDriver>() : nullptr;
     body = vehicle ? vehicle->getComponent<RigidBody>() : nullptr;
   }
