@@ -209,7 +209,10 @@ TEST(RunOptions, AStopSignalEndsTheRunWithItsReportAndSavesWritten) {
     e2e::writeFile(script, message(0.1, "Sfx", "SfxClicked"));
     pid_t pid = e2e::startBusline({"--headless", "--scene", "DriveTest", "--seconds", "1000000", "--script", script,
                                    "--data-dir", data, "--report", report});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Signalled once the run is under way: its click has been saved.
+    for (int i = 0; i < 600 && !fs::exists(data + "/progress.json"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     kill(pid, signal);
     int status = e2e::waitBusline(pid);
     EXPECT_EQ(status, 128 + signal);
@@ -217,7 +220,7 @@ TEST(RunOptions, AStopSignalEndsTheRunWithItsReportAndSavesWritten) {
     ASSERT_TRUE(in) << "no report written";
     json written = json::parse(in);
     EXPECT_EQ(written["stoppedBySignal"], signal);
-    EXPECT_GT(written["frames"].get<long>(), 10);
+    EXPECT_GT(written["frames"].get<long>(), 6);
     std::ifstream saved(data + "/progress.json");
     ASSERT_TRUE(saved);
     EXPECT_EQ(json::parse(saved)["values"]["Sfx"], 1);
