@@ -27,6 +27,8 @@ constexpr float kAngularDrag = 0.6f;   // 1/s: calms the yaw of a sliding bus
 constexpr float kBodyFriction = 0.5f;  // of the body against walls and kerbs
 constexpr float kEngineVolume = 0.7f;
 constexpr float kSkidVolume = 0.6f;
+// A locked or spinning tyre grips this share of its peak: a handbrake stop slides a few metres.
+constexpr float kSlidingGrip = 0.6f;
 
 class Assembler {
  public:
@@ -74,10 +76,11 @@ void setUpWheel(bl::WheelCollider& w, const BusParams& p, const BusLayout& l, bo
   w.suspensionSpring.frequency = d.springFrequency;
   w.suspensionSpring.dampingRatio = d.springDamping;
   w.suspensionSpring.targetPosition = l.suspensionTarget;
-  w.forwardFriction = {0.4f, d.tractionGrip, 0.8f, d.tractionGrip * 0.9f, 1};
+  w.forwardFriction = {0.4f, d.tractionGrip, 0.8f, d.tractionGrip * kSlidingGrip, 1};
   const float side = front ? d.frontGrip : d.rearGrip;
   w.sidewaysFriction = {0.2f, side, 0.5f, side * 0.75f, 1};
   w.forceAppPointDistance = d.rollCentre;
+  w.rollingResistance = d.rollingResistance;
 }
 
 }  // namespace
@@ -169,6 +172,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->EngineTorque = p.drive.engineTorque;
   car->SteerAngleMax = p.drive.steerAngleMax;
   car->maxSpeed = p.drive.maxSpeed;
+  car->maxReverseSpeed = p.drive.maxReverseSpeed;
   car->COM = com;
   car->engineAudio = a.sound(engineSound, "engine", true, true, kEngineVolume);
   car->skidAudio = a.sound(skid, "skid", true, true, kSkidVolume);
