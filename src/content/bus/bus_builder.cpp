@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "content/bus/bus_cab.h"
 #include "content/bus/bus_layout.h"
 #include "content/bus/bus_materials.h"
 #include "content/bus/bus_meshes.h"
+#include "content/bus/cab_steering_wheel.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -104,8 +106,14 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   a.draw(a.child("Headlights", {}), m.glow, mat.lamp, false);
   a.draw(a.child("Door", {l.halfWidth, l.clearance + 0.04f, l.doors.front().rear}), m.door, mat.body);
   bl::Object* steer = a.child("Steer", l.steerPosition);
-  steer->transform().setLocalEulerAngles({55, 0, 0});
+  steer->transform().setLocalEulerAngles({l.steerTilt, 0, 0});
   a.draw(steer, m.steeringWheel, mat.body, false);
+  steer->addComponent<CabSteeringWheel>();
+  const CabMeshes cab = buildCabMeshes(p, l);
+  a.draw(a.child("Cab", {}), cab.interior, mat.body, false);
+  a.draw(a.child("Mirrors", {}), cab.mirrorHeads, mat.body);
+  a.draw(a.child("MirrorGlass", {}), cab.mirrorGlass, mat.mirror, false);
+  a.child("DriverSeat", l.driverEye);
 
   // Physics: a kinematic body until driving begins, on four wheels.
   const float midWheelbase = (l.frontAxle + l.rearAxle) * 0.5f;

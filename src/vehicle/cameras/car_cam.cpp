@@ -66,7 +66,7 @@ void CarCam::everyFrame() {
     transform().setPose(bus.position(), bus.rotation());
     const bl::Vec2 s = isShaking ? shakeOffset(*p) : bl::Vec2{};
     if (carCam) {
-      carCam->transform().setLocalPosition({p->xOffset + s.x, p->yOffset + s.y, p->zOffset});
+      carCam->transform().setLocalPosition(seatOffset(*p) + bl::Vec3{s.x, s.y, 0});
       carCam->transform().setRotation(transform().rotation());
     }
   }
@@ -162,6 +162,10 @@ bool CarCam::findBus() {
       return false;
     }
     carPhysics = car->getComponent<bl::RigidBody>();
+    if (!seatMarkerName.empty()) {
+      bl::Transform* marker = car->transform().find(seatMarkerName);
+      seatMarker = marker ? &marker->object() : nullptr;
+    }
     if (!carPhysics)
       reportOnce("finds no rigid body on the bus '" + car->path() + "'; it reads the bus as standing");
   }
@@ -181,6 +185,11 @@ bl::Vec2 CarCam::shakeOffset(const CameraPosition& p) const {
   const float share = cameraShakeMaxSpeed > 0 ? v / cameraShakeMaxSpeed : 1.0f;
   return NoiseGen::Shake2D(share * p.amplitude, p.frequency, p.octaves, p.persistance, p.lacunarity,
                            p.burstFrequency, p.burstContrast, engine().time().time());
+}
+
+bl::Vec3 CarCam::seatOffset(const CameraPosition& p) const {
+  if (seatMarker && car) return car->transform().inverseTransformPoint(seatMarker->transform().position());
+  return {p.xOffset, p.yOffset, p.zOffset};
 }
 
 float CarCam::busSpeed() const {
@@ -215,6 +224,7 @@ void CarCam::describe(bl::TypeBuilder<CarCam>& t) {
       .field("cameraShakeTag", &CarCam::cameraShakeTag)
       .field("cameraShakeMaxSpeed", &CarCam::cameraShakeMaxSpeed)
       .field("camIndex", &CarCam::camIndex)
+      .field("seatMarkerName", &CarCam::seatMarkerName)
       .field("pullInRadius", &CarCam::pullInRadius)
       .field("pullInPivotHeight", &CarCam::pullInPivotHeight)
       .field("pullInEaseOut", &CarCam::pullInEaseOut)

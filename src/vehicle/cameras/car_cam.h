@@ -31,6 +31,9 @@ class CarCam : public bl::Component {
   std::string cameraShakeTag;                   // tag of the ground that shakes the camera
   float cameraShakeMaxSpeed = 30;               // m/s at which the shake reaches full amplitude
   int camIndex = 0;                             // current placement
+  // A static placement sits at the bus's child of this name when it has one (each bus has its own
+  // cab), else at its own offsets; empty: always the offsets.
+  std::string seatMarkerName;
   float pullInRadius = 0.4f;       // m of room a trailing camera keeps from walls; 0: never pulled in
   float pullInPivotHeight = 3.6f;  // m above the bus's root where the line to the camera starts
   float pullInEaseOut = 2;         // 1/s, how quickly a pulled-in camera eases back out
@@ -57,6 +60,8 @@ class CarCam : public bl::Component {
   bool findBus();
   void switchToNext();
   bl::Vec2 shakeOffset(const CameraPosition& p) const;
+  // Where a static placement puts the camera in the bus's frame, before the shake.
+  bl::Vec3 seatOffset(const CameraPosition& p) const;
   float busSpeed() const;
   void updateShakingGround(const CameraPosition& p);
   void reportOnce(const std::string& problem);
@@ -67,6 +72,7 @@ class CarCam : public bl::Component {
   bl::Ref<bl::Object> carCam;
   bl::Ref<bl::Object> car;
   bl::Ref<bl::RigidBody> carPhysics;
+  bl::Ref<bl::Object> seatMarker;
   bool isShaking = false;
 
   int64_t buttonSwitchFrame_ = -1;  // frame of the last switch by the rig's own button
