@@ -14,9 +14,8 @@ class RigidBody;
 namespace busline {
 
 struct CameraPullInSettings {
-  float radius = 0.4f;       // m of room kept around the camera; 0 switches the pull-in off
-  float pivotHeight = 3.6f;  // m above the bus's root where the line to the camera starts (over the roof)
-  float easeOutRate = 2;     // 1/s: share of the way back out made per second, about
+  float radius = 0.4f;    // m of room kept around the camera; 0 switches the pull-in off
+  float easeOutRate = 2;  // 1/s: the remaining way back out shrinks by e each 1/rate seconds
 };
 
 class CameraPullIn {

@@ -133,7 +133,7 @@ void CarCam::pullCameraIn(const bl::Transform& bus) {
   if (!carCam) return;
   bl::Transform& cam = carCam->transform();
   const bl::Vec3 pivot = bus.position() + bus.up() * pullInPivotHeight;
-  const CameraPullInSettings settings{pullInRadius, pullInPivotHeight, pullInEaseOut};
+  const CameraPullInSettings settings{pullInRadius, pullInEaseOut};
   const bl::Vec3 placed = pullIn_.place(engine().system<bl::PhysicsWorld>(), settings, pivot, cam.position(),
                                         carPhysics.get(), engine().time().deltaTime());
   // A clear view keeps the placement's own offsets exactly.

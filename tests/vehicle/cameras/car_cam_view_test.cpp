@@ -79,6 +79,32 @@ TEST(CarCamView, TheBusItselfAndAStaticPlacementAreNeverPulledIn) {
   EXPECT_TRUE(near(f.camera->transform().localPosition(), {-0.6f, 2.1f, 4}, 1e-4f));
 }
 
+TEST(CarCamView, TheDriversViewSitsAtTheBusSeatWhenItHasOne) {
+  struct Case {
+    const char* name;
+    bool marker;
+    bl::Vec3 at;
+  };
+  for (const Case c : {Case{"a bus with its seat", true, {-0.7f, 2.3f, 3.4f}},
+                       Case{"a bus without", false, {-0.6f, 2.1f, 4}}}) {
+    SCOPED_TRACE(c.name);
+    CameraFixture f;
+    f.bus({5, 0, 5}, 40);
+    if (c.marker) {
+      bl::Object* seat = f.engine.createObject("DriverSeat", &f.busObject->transform());
+      seat->transform().setLocalPosition({-0.7f, 2.3f, 3.4f});
+    }
+    CameraPosition seat = trailing({-0.6f, 2.1f, 4});
+    seat.isStatic = true;
+    CarCam* cam = f.rig({seat});
+    cam->seatMarkerName = "DriverSeat";
+    f.frames(2);
+    EXPECT_TRUE(near(f.camera->transform().localPosition(), c.at, 1e-4f))
+        << f.camera->transform().localPosition();
+    EXPECT_TRUE(near(f.camera->transform().position(), f.busObject->transform().transformPoint(c.at), 1e-3f));
+  }
+}
+
 TEST(CarCamView, ACrashTurnsTheRigNoFurtherThanTheBusTurned) {
   struct Case {
     const char* name;
