@@ -8,6 +8,7 @@
 #include "content/bus/bus_materials.h"
 #include "content/bus/bus_meshes.h"
 #include "content/bus/cab_steering_wheel.h"
+#include "content/bus/mirror_view.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -16,7 +17,9 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "vehicle/car_control.h"
 #include "vehicle/lamp_blinker.h"
 
@@ -31,6 +34,11 @@ constexpr float kEngineVolume = 0.7f;
 constexpr float kSkidVolume = 0.6f;
 // A locked or spinning tyre grips this share of its peak: a handbrake stop slides a few metres.
 constexpr float kSlidingGrip = 0.6f;
+// The inside mirror's picture: small, near and short-sighted, to cost little.
+constexpr bl::PixelSize kMirrorPicture{192, 64};
+constexpr float kMirrorFieldOfView = 22;  // degrees, vertical
+constexpr float kMirrorNear = 0.4f;       // m
+constexpr float kMirrorFar = 45;          // m
 
 class Assembler {
  public:
@@ -85,6 +93,26 @@ void setUpWheel(bl::WheelCollider& w, const BusParams& p, const BusLayout& l, bo
   w.rollingResistance = d.rollingResistance;
 }
 
+// The inside mirror's glass and the small camera behind it that draws what it shows.
+void addInsideMirrorView(Assembler& a, const CabMeshes& cab) {
+  auto picture = bl::Texture::createRenderTexture(kMirrorPicture.width, kMirrorPicture.height);
+  auto screen = std::make_shared<bl::Material>();  // each bus its own: it shows that bus's picture
+  screen->shading = bl::Shading::Unlit;
+  screen->mainTexture = picture;
+  a.draw(a.child("InsideMirror", {}), cab.insideMirrorScreen, screen, false);
+  bl::Object* view = a.child("MirrorView", cab.insideMirrorAt, false);
+  view->transform().setLocalRotation(cab.insideMirrorRotation * bl::angleAxis(180, bl::Vec3::up()));
+  auto* camera = view->addComponent<bl::Camera>();
+  camera->targetTexture = picture;
+  camera->fieldOfView = kMirrorFieldOfView;
+  camera->nearClipPlane = kMirrorNear;
+  camera->farClipPlane = kMirrorFar;
+  camera->depth = -1;
+  camera->setEnabled(false);
+  view->addComponent<MirrorView>();
+  view->setActive(true);
+}
+
 }  // namespace
 
 void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
@@ -113,6 +141,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   a.draw(a.child("Cab", {}), cab.interior, mat.body, false);
   a.draw(a.child("Mirrors", {}), cab.mirrorHeads, mat.body);
   a.draw(a.child("MirrorGlass", {}), cab.mirrorGlass, mat.mirror, false);
+  addInsideMirrorView(a, cab);
   a.child("DriverSeat", l.driverEye);
 
   // Physics: a kinematic body until driving begins, on four wheels.

@@ -6,7 +6,8 @@
 //   "Busbody" (paint and the body collider), "Glass", "Windscreen", "Headlights",
 //   "Door" (turns about its local y to open), "Steer" (steering wheel, turns about
 //   its local z with the driver's steering), "Cab" (dashboard and pillars), "Mirrors"
-//   and "MirrorGlass", "DriverSeat" (where the cab view's camera sits), "COM", "Wheel_FL" "Wheel_FR"
+//   and "MirrorGlass" (the door mirrors), "InsideMirror" with its camera "MirrorView",
+//   "DriverSeat" (where the cab view's camera sits), "COM", "Wheel_FL" "Wheel_FR"
 //   "Wheel_RL" "Wheel_RR" (wheel colliders), "Wheels" with "LeftFront" "RightFront" "LeftBack" "RightBack",
 //   "Sounds" with "Engine", "Audio" (crash sound), "SkidAudio" (the skid loop),
 //   "Skid Sound AudioSource" (a tyre screech), "BrakeLights", "ReverseLights",

@@ -40,7 +40,8 @@ constexpr float kMirrorReach = 0.35f;   // m the door mirrors stand ahead of the
 constexpr float kMirrorOut = 0.4f;      // m outside the body sides
 constexpr Vec3 kDoorMirrorSize{0.26f, 0.44f, 0.07f};
 constexpr Vec3 kInsideMirrorSize{0.34f, 0.1f, 0.04f};
-constexpr float kMirrorToward = 14;  // degrees a door mirror turns towards the driver
+constexpr float kMirrorToward = 14;        // degrees a door mirror turns towards the driver
+constexpr float kInsideMirrorToward = 12;  // degrees the inside mirror turns towards the driver
 
 // A mirror's glass on the rear face of a housing centred at the origin (the builder's transform
 // places it): bands from top to bottom, and a slanting streak.
@@ -139,29 +140,45 @@ void addMirrors(MeshBuilder& heads, MeshBuilder& glass, const BusLayout& l) {
     glass.setTransform(pose);
     addGlass(glass, kDoorMirrorSize);
   }
-  // The inside mirror, high in the middle of the windscreen, turned a little towards the driver.
-  const float top = l.windscreenTop.y;
-  const Vec3 inside{0, top - 0.12f, l.frontZAt(top) - 0.3f};
-  heads.setTransform(bl::Mat4::identity());
-  heads.setColor(kMirrorTrim);
-  heads.addBox({0, top - 0.03f, inside.z + 0.02f}, {0.03f, 0.1f, 0.03f});
-  const bl::Mat4 pose = bl::Mat4::trs(inside, bl::fromEuler(0, 12, 0), Vec3::one());
-  heads.setTransform(pose);
-  heads.addBox({}, kInsideMirrorSize);
-  glass.setTransform(pose);
-  addGlass(glass, kInsideMirrorSize);
   heads.setTransform(bl::Mat4::identity());
   glass.setTransform(bl::Mat4::identity());
+}
+
+// The inside mirror, high in the middle of the windscreen, turned a little towards the driver; its
+// glass shows a picture of the view behind, mirrored left to right.
+void addInsideMirror(MeshBuilder& heads, MeshBuilder& screen, const BusLayout& l, CabMeshes& out) {
+  const float top = l.windscreenTop.y;
+  out.insideMirrorAt = {0, top - 0.12f, l.frontZAt(top) - 0.3f};
+  out.insideMirrorRotation = bl::fromEuler(0, kInsideMirrorToward, 0);
+  heads.setColor(kMirrorTrim);
+  heads.addBox({0, top - 0.03f, out.insideMirrorAt.z + 0.02f}, {0.03f, 0.1f, 0.03f});
+  const bl::Mat4 pose = bl::Mat4::trs(out.insideMirrorAt, out.insideMirrorRotation, Vec3::one());
+  heads.setTransform(pose);
+  heads.addBox({}, kInsideMirrorSize);
+  heads.setTransform(bl::Mat4::identity());
+  const float w = kInsideMirrorSize.x * 0.43f, h = kInsideMirrorSize.y * 0.43f,
+              z = -kInsideMirrorSize.z * 0.5f - 0.005f;
+  screen.setTransform(pose);
+  screen.setColor(Color::white());
+  // A camera looking back sees the bus's left on its picture's right; a mirror shows it on the left.
+  screen.addQuad({-w, -h, z}, {-w, h, z}, {w, h, z}, {w, -h, z}, {0, 0, -1}, {1, 0}, {1, 1}, {0, 1}, {0, 0});
+  screen.setTransform(bl::Mat4::identity());
 }
 
 }  // namespace
 
 CabMeshes buildCabMeshes(const BusParams& p, const BusLayout& l) {
-  MeshBuilder interior, heads, glass;
+  MeshBuilder interior, heads, glass, screen;
+  CabMeshes out;
   addDashboard(interior, l);
   addFrame(interior, p, l);
   addMirrors(heads, glass, l);
-  return {interior.build(), heads.build(), glass.build()};
+  addInsideMirror(heads, screen, l, out);
+  out.interior = interior.build();
+  out.mirrorHeads = heads.build();
+  out.mirrorGlass = glass.build();
+  out.insideMirrorScreen = screen.build();
+  return out;
 }
 
 }  // namespace busline

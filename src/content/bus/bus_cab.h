@@ -7,6 +7,7 @@
 
 #include "content/bus/bus_layout.h"
 #include "content/bus/bus_params.h"
+#include "platform/math/quat.h"
 #include "platform/render/mesh.h"
 
 namespace busline {
@@ -14,7 +15,11 @@ namespace busline {
 struct CabMeshes {
   std::shared_ptr<bl::Mesh> interior;     // dashboard, hood and dials, column, pillars, header, visor
   std::shared_ptr<bl::Mesh> mirrorHeads;  // arms and housings of the two door mirrors and the inside one
-  std::shared_ptr<bl::Mesh> mirrorGlass;  // their glass, facing back: sky, horizon and road in bands
+  std::shared_ptr<bl::Mesh>
+      mirrorGlass;  // the door mirrors' glass, facing back: sky, horizon and road in bands
+  std::shared_ptr<bl::Mesh> insideMirrorScreen;  // the inside mirror's glass, textured left-right mirrored
+  bl::Vec3 insideMirrorAt;                       // bus space, the inside mirror's centre
+  bl::Quat insideMirrorRotation;                 // its glass faces along this rotation's back (-z)
 };
 
 CabMeshes buildCabMeshes(const BusParams& params, const BusLayout& layout);

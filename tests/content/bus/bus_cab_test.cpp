@@ -1,15 +1,19 @@
 // The driver's cab of every bus: a seat behind the windscreen with the
-// dashboard and the wheel in view, a wheel that turns with the steering, and
-// mirrors whose glass faces back.
+// dashboard and the wheel in view, a wheel that turns with the steering,
+// mirrors whose glass faces back, and an inside mirror that shows the view
+// behind only when someone looks at it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "bus_test_support.h"
+#include "content/bus/mirror_view.h"
 #include "platform/math/quat.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "vehicle/car_control.h"
 
 namespace busline::test {
@@ -105,6 +109,37 @@ TEST(BusCab, MirrorGlassFacesBackAndIsDrawnUnlit) {
   EXPECT_LT(bounds.min().x, body.min().x);
   EXPECT_GT(bounds.max().x, body.max().x);
   EXPECT_GT(bounds.max().z, body.max().z);
+}
+
+TEST(BusCab, TheInsideMirrorDrawsOnlyForTheDriversViewAndOnlyNowAndThen) {
+  struct Case {
+    const char* name;
+    bool atTheSeat;
+    int drawnFrames;  // of 12
+  };
+  for (const Case c : {Case{"from the driver's seat", true, 2}, Case{"from the chase view", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    GameEngine g;
+    bl::Object* bus = g.engine.instantiate("Prefabs/Buses/Bus1");
+    ASSERT_NE(bus, nullptr);
+    bl::Object* eye = g.engine.createObject("Main Camera");
+    eye->setTag("MainCamera");
+    eye->addComponent<bl::Camera>();
+    const bl::Vec3 seat = childOf(*bus, "DriverSeat")->transform().position();
+    eye->transform().setPosition(c.atTheSeat ? seat : seat + bl::Vec3{0, 4, -13});
+    auto* view = childOf(*bus, "MirrorView")->getComponent<MirrorView>();
+    ASSERT_NE(view, nullptr);
+    auto* picture = childOf(*bus, "MirrorView")->getComponent<bl::Camera>();
+    ASSERT_TRUE(picture->targetTexture && picture->targetTexture->isRenderTexture());
+    EXPECT_EQ(childOf(*bus, "InsideMirror")->getComponent<bl::MeshRenderer>()->sharedMaterial()->mainTexture,
+              picture->targetTexture);
+    int drawn = 0;
+    for (int i = 0; i < 12; ++i) {
+      g.engine.runFrame(1.0 / 60);
+      if (view->drawing()) ++drawn;
+    }
+    EXPECT_EQ(drawn, c.drawnFrames);
+  }
 }
 
 }  // namespace
