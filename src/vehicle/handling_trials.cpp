@@ -157,6 +157,45 @@ void stop(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   }
 }
 
+constexpr float kAtRestKmh = 0.5f;    // km/h below which a coasting bus counts as stopped
+constexpr float kCoastLimit = 120;    // s
+constexpr float kWheelSettle = 0.2f;  // s
+
+void coastDown(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
+  TrialBus bus(engine, path, f, kStart);
+  if (!bus.ready()) return;
+  bus.hold({}, 1);
+  for (int i = 0; i < stepsFor(40) && bus.speed() < 50; ++i) bus.step({1, 0, false});
+  if (bus.speed() < 50) return;
+  for (int i = 0; i < stepsFor(kCoastLimit); ++i) {
+    bus.step({});
+    if (bus.speed() < kAtRestKmh) {
+      f.coastDownTime = static_cast<float>(i + 1) * kStep;
+      return;
+    }
+  }
+}
+
+void reverse(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
+  // Facing the ground's edge, so that it backs away from it.
+  TrialBus bus(engine, path, f, kStart, {0, 180, 0});
+  if (!bus.ready()) return;
+  bus.hold({}, 1);
+  for (int i = 0; i < stepsFor(30); ++i) {
+    bus.step({-1, 0, false});
+    f.reverseTopSpeed = std::max(f.reverseTopSpeed, bus.speed());
+  }
+  // Released, it may only slow down, once the spin the motor left in the wheels has gone into the road.
+  bus.hold({}, kWheelSettle);
+  const float released = bus.speed();
+  float most = released;
+  for (int i = 0; i < stepsFor(10); ++i) {
+    bus.step({});
+    most = std::max(most, bus.speed());
+  }
+  f.reverseCoastGain = most - released;
+}
+
 void turn(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   TrialBus bus(engine, path, f, kStart);
   if (!bus.ready()) return;
@@ -210,16 +249,40 @@ void fullLock(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   }
 }
 
+void handbrakeTurn(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
+  TrialBus bus(engine, path, f, kStart);
+  if (!bus.ready()) return;
+  bus.hold({}, 1);
+  for (int i = 0; i < stepsFor(40) && bus.speed() < 50; ++i) bus.step({1, 0, false});
+  if (bus.speed() < 50) return;
+  const bl::Vec3 from = bus.position();
+  for (int i = 0; i < stepsFor(20); ++i) {
+    bus.step({0, 0.5f, true});
+    if (bl::length(bl::xz(bus.velocity())) > 1) {
+      f.handbrakeSlide =
+          std::max(f.handbrakeSlide, horizontalAngle(bus.transform().forward(), bus.velocity()));
+    }
+    if (bus.speed() < kAtRestKmh) {
+      f.handbrakeDistance = bl::length(bl::xz(bus.position() - from));
+      return;
+    }
+  }
+}
+
 void standOnSlope(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
-  for (float yaw : {0.0f, 180.0f}) {
-    // Facing up the slope, then down it; the root is at ground level.
-    const float pitch = yaw == 0 ? -kSlopeDegrees : kSlopeDegrees;
-    TrialBus bus(engine, path, f, kSlopeCentre + bl::Vec3{0, 0.05f, 0}, {pitch, yaw, 0});
-    if (!bus.ready()) return;
-    bus.hold({}, 2);
-    const bl::Vec3 settled = bus.position();
-    bus.hold({}, 10);
-    f.slopeCreep = std::max(f.slopeCreep, bl::length(bus.position() - settled));
+  // Facing up the slope, then down it, on the start brake and then on the parking brake; the root is
+  // at ground level.
+  for (bool parked : {false, true}) {
+    for (float yaw : {0.0f, 180.0f}) {
+      const float pitch = yaw == 0 ? -kSlopeDegrees : kSlopeDegrees;
+      TrialBus bus(engine, path, f, kSlopeCentre + bl::Vec3{0, 0.05f, 0}, {pitch, yaw, 0});
+      if (!bus.ready()) return;
+      const DriveInput input{0, 0, parked};
+      bus.hold(input, 2);
+      const bl::Vec3 settled = bus.position();
+      bus.hold(input, 10);
+      f.slopeCreep = std::max(f.slopeCreep, bl::length(bus.position() - settled));
+    }
   }
 }
 
@@ -230,8 +293,11 @@ HandlingFigures measureHandling(bl::Engine& engine, const std::string& templateP
   TrialGround ground(engine);
   accelerate(engine, templatePath, f);
   stop(engine, templatePath, f);
+  coastDown(engine, templatePath, f);
+  reverse(engine, templatePath, f);
   turn(engine, templatePath, f);
   fullLock(engine, templatePath, f);
+  handbrakeTurn(engine, templatePath, f);
   standOnSlope(engine, templatePath, f);
   if (f.steps > 0) f.microsecondsPerStep /= f.steps;
   return f;

@@ -45,7 +45,7 @@ TEST(HandlingBench, PrintsEveryFigureOfEveryBusAsNameValueUnitLines) {
     EXPECT_EQ(name.rfind("Bus", 0), 0u) << line;
     ++count;
   }
-  EXPECT_EQ(count, 6 * 8);
+  EXPECT_EQ(count, 6 * 13);
   EXPECT_NE(out.str().find("Bus6/top_speed "), std::string::npos);
 }
 

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/bus/bus_cab.h"
 #include "content/bus/bus_layout.h"
 #include "content/bus/bus_materials.h"
 #include "content/bus/bus_meshes.h"
+#include "content/bus/cab_steering_wheel.h"
+#include "content/bus/mirror_view.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -14,7 +17,9 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "vehicle/car_control.h"
 #include "vehicle/lamp_blinker.h"
 
@@ -27,6 +32,13 @@ constexpr float kAngularDrag = 0.6f;   // 1/s: calms the yaw of a sliding bus
 constexpr float kBodyFriction = 0.5f;  // of the body against walls and kerbs
 constexpr float kEngineVolume = 0.7f;
 constexpr float kSkidVolume = 0.6f;
+// A locked or spinning tyre grips this share of its peak: a handbrake stop slides a few metres.
+constexpr float kSlidingGrip = 0.6f;
+// The inside mirror's picture: small, near and short-sighted, to cost little.
+constexpr bl::PixelSize kMirrorPicture{192, 64};
+constexpr float kMirrorFieldOfView = 22;  // degrees, vertical
+constexpr float kMirrorNear = 0.4f;       // m
+constexpr float kMirrorFar = 45;          // m
 
 class Assembler {
  public:
@@ -74,10 +86,31 @@ void setUpWheel(bl::WheelCollider& w, const BusParams& p, const BusLayout& l, bo
   w.suspensionSpring.frequency = d.springFrequency;
   w.suspensionSpring.dampingRatio = d.springDamping;
   w.suspensionSpring.targetPosition = l.suspensionTarget;
-  w.forwardFriction = {0.4f, d.tractionGrip, 0.8f, d.tractionGrip * 0.9f, 1};
+  w.forwardFriction = {0.4f, d.tractionGrip, 0.8f, d.tractionGrip * kSlidingGrip, 1};
   const float side = front ? d.frontGrip : d.rearGrip;
   w.sidewaysFriction = {0.2f, side, 0.5f, side * 0.75f, 1};
   w.forceAppPointDistance = d.rollCentre;
+  w.rollingResistance = d.rollingResistance;
+}
+
+// The inside mirror's glass and the small camera behind it that draws what it shows.
+void addInsideMirrorView(Assembler& a, const CabMeshes& cab) {
+  auto picture = bl::Texture::createRenderTexture(kMirrorPicture.width, kMirrorPicture.height);
+  auto screen = std::make_shared<bl::Material>();  // each bus its own: it shows that bus's picture
+  screen->shading = bl::Shading::Unlit;
+  screen->mainTexture = picture;
+  a.draw(a.child("InsideMirror", {}), cab.insideMirrorScreen, screen, false);
+  bl::Object* view = a.child("MirrorView", cab.insideMirrorAt, false);
+  view->transform().setLocalRotation(cab.insideMirrorRotation * bl::angleAxis(180, bl::Vec3::up()));
+  auto* camera = view->addComponent<bl::Camera>();
+  camera->targetTexture = picture;
+  camera->fieldOfView = kMirrorFieldOfView;
+  camera->nearClipPlane = kMirrorNear;
+  camera->farClipPlane = kMirrorFar;
+  camera->depth = -1;
+  camera->setEnabled(false);
+  view->addComponent<MirrorView>();
+  view->setActive(true);
 }
 
 }  // namespace
@@ -101,8 +134,15 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   a.draw(a.child("Headlights", {}), m.glow, mat.lamp, false);
   a.draw(a.child("Door", {l.halfWidth, l.clearance + 0.04f, l.doors.front().rear}), m.door, mat.body);
   bl::Object* steer = a.child("Steer", l.steerPosition);
-  steer->transform().setLocalEulerAngles({55, 0, 0});
+  steer->transform().setLocalEulerAngles({l.steerTilt, 0, 0});
   a.draw(steer, m.steeringWheel, mat.body, false);
+  steer->addComponent<CabSteeringWheel>();
+  const CabMeshes cab = buildCabMeshes(p, l);
+  a.draw(a.child("Cab", {}), cab.interior, mat.body, false);
+  a.draw(a.child("Mirrors", {}), cab.mirrorHeads, mat.body);
+  a.draw(a.child("MirrorGlass", {}), cab.mirrorGlass, mat.mirror, false);
+  addInsideMirrorView(a, cab);
+  a.child("DriverSeat", l.driverEye);
 
   // Physics: a kinematic body until driving begins, on four wheels.
   const float midWheelbase = (l.frontAxle + l.rearAxle) * 0.5f;
@@ -169,6 +209,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->EngineTorque = p.drive.engineTorque;
   car->SteerAngleMax = p.drive.steerAngleMax;
   car->maxSpeed = p.drive.maxSpeed;
+  car->maxReverseSpeed = p.drive.maxReverseSpeed;
   car->COM = com;
   car->engineAudio = a.sound(engineSound, "engine", true, true, kEngineVolume);
   car->skidAudio = a.sound(skid, "skid", true, true, kSkidVolume);

@@ -5,8 +5,10 @@
 // The root gets the tag "Car". Children (looked up by name elsewhere):
 //   "Busbody" (paint and the body collider), "Glass", "Windscreen", "Headlights",
 //   "Door" (turns about its local y to open), "Steer" (steering wheel, turns about
-//   its local z), "COM", "Wheel_FL" "Wheel_FR" "Wheel_RL" "Wheel_RR" (wheel
-//   colliders), "Wheels" with "LeftFront" "RightFront" "LeftBack" "RightBack",
+//   its local z with the driver's steering), "Cab" (dashboard and pillars), "Mirrors"
+//   and "MirrorGlass" (the door mirrors), "InsideMirror" with its camera "MirrorView",
+//   "DriverSeat" (where the cab view's camera sits), "COM", "Wheel_FL" "Wheel_FR"
+//   "Wheel_RL" "Wheel_RR" (wheel colliders), "Wheels" with "LeftFront" "RightFront" "LeftBack" "RightBack",
 //   "Sounds" with "Engine", "Audio" (crash sound), "SkidAudio" (the skid loop),
 //   "Skid Sound AudioSource" (a tyre screech), "BrakeLights", "ReverseLights",
 //   "BlinkLights", "LeftIndicator", "RightIndicator", "LevelCompleteCameraPos",

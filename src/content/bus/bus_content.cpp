@@ -6,6 +6,8 @@
 #include "content/bus/bus_builder.h"
 #include "content/bus/bus_materials.h"
 #include "content/bus/bus_params.h"
+#include "content/bus/cab_steering_wheel.h"
+#include "content/bus/mirror_view.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
 
@@ -14,6 +16,8 @@ namespace busline {
 void registerBusContent(bl::Engine& engine) {
   // Made now, so that any scene may name the shared bus materials before a bus is built.
   busMaterials(engine);
+  engine.types().add<CabSteeringWheel>("CabSteeringWheel");
+  engine.types().add<MirrorView>("MirrorView");
   engine.templates().addGenerator("bus",
                                   [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
                                     std::vector<std::string> errors;

@@ -7,10 +7,16 @@ namespace busline {
 
 namespace {
 
-constexpr float kArchMargin = 0.15f;     // m between a tyre and its arch, along the bus
-constexpr float kArchHeadroom = 0.1f;    // m above the top of a tyre
-constexpr float kDoorWidth = 1.2f;       // m
-constexpr float kDriverFromSide = 0.6f;  // m from the left body side to the steering wheel
+constexpr float kArchMargin = 0.15f;          // m between a tyre and its arch, along the bus
+constexpr float kArchHeadroom = 0.1f;         // m above the top of a tyre
+constexpr float kDoorWidth = 1.2f;            // m
+constexpr float kDriverFromSide = 0.62f;      // m from the left body side to the driver's eyes and wheel
+constexpr float kEyeAboveScreenBase = 1.15f;  // m, a seated driver's eyes over the windscreen's lower edge
+constexpr float kEyeBelowScreenTop = 0.25f;   // m at least, so that the view looks out under the header
+constexpr float kEyeBehindScreen = 1.05f;     // m from the windscreen back to the eyes
+// The steering wheel's centre from the eyes: low and ahead, so that its upper rim shows at the foot
+// of the view.
+constexpr bl::Vec3 kWheelFromEye{0, -0.45f, 0.6f};
 
 // Each style's outline, windscreen and window band, in a few numbers (m).
 struct StyleShape {
@@ -179,8 +185,10 @@ BusLayout layoutFor(const BusParams& p) {
   l.windscreenTop = {nose - s.windscreenTop.x, s.windscreenTop.y};
 
   l.doors = doorsFor(p, l);
-  const float cab = l.windscreenBottom.x;
-  l.steerPosition = {-l.halfWidth + kDriverFromSide, l.windscreenBottom.y + 0.3f, cab - 0.7f};
+  const float eyeY =
+      std::min(l.windscreenBottom.y + kEyeAboveScreenBase, l.windscreenTop.y - kEyeBelowScreenTop);
+  l.driverEye = {-l.halfWidth + kDriverFromSide, eyeY, l.frontZAt(eyeY) - kEyeBehindScreen};
+  l.steerPosition = l.driverEye + kWheelFromEye;
   return l;
 }
 

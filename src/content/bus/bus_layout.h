@@ -31,7 +31,9 @@ struct BusLayout {
   std::vector<bl::Vec2> profile;             // side outline (z, y), anticlockwise, without the wheel arches
   bl::Vec2 windscreenBottom, windscreenTop;  // (z, y) of the windscreen's edges on the front face
   std::vector<BusDoor> doors;                // front first; the first one is the door that opens
+  bl::Vec3 driverEye;                        // where the driver's eyes are: the cab view's camera
   bl::Vec3 steerPosition;                    // centre of the steering wheel
+  float steerTilt = 45;                      // degrees the wheel's top leans away from the driver
 
   // z of the front (or rear) face at height y.
   float frontZAt(float y) const;

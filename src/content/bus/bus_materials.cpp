@@ -33,6 +33,7 @@ BusMaterials busMaterials(bl::Engine& engine) {
   m.glass = busMaterial(engine, "busGlass", bl::Shading::Lit, {0.36f, 0.52f, 0.66f, 1}, true);
   m.windscreen = busMaterial(engine, "busWindscreen", bl::Shading::Lit, {0.40f, 0.58f, 0.72f, 1}, true);
   m.lamp = busMaterial(engine, "busLamp", bl::Shading::Unlit, bl::Color::white(), true);
+  m.mirror = busMaterial(engine, "busMirror", bl::Shading::Unlit, bl::Color::white(), true);
   return m;
 }
 

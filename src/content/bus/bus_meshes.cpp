@@ -451,7 +451,7 @@ BusMeshes buildBusMeshes(const BusParams& p, const BusLayout& l) {
     }
   }
 
-  // Bumpers, headlights in their housings, lenses of the rear lamps, mirrors.
+  // Bumpers, headlights in their housings, lenses of the rear lamps.
   body.setColor(p.colors.trim);
   const float bumperY = l.clearance + 0.14f;
   body.addBox({0, bumperY, l.frontZAt(bumperY) + 0.03f}, {2 * hw + 0.04f, 0.26f, 0.14f});
@@ -468,10 +468,6 @@ BusMeshes buildBusMeshes(const BusParams& p, const BusLayout& l) {
     on.lampOnFace(false, s * (hw - 0.2f), rearY - 0.32f, 0.26f, 0.68f, 0.0f);
     body.setColor(kAmberLens);
     on.lampOnFace(true, s * (hw - 0.12f), lightY, 0.18f, 0.16f, 0.005f);
-    body.setColor(p.colors.trim);
-    const float mirrorZ = l.frontZAt(l.windscreenTop.y) - 0.15f;
-    body.addBox({s * (hw + 0.12f), l.windscreenTop.y - 0.05f, mirrorZ}, {0.24f, 0.04f, 0.04f});
-    body.addBox({s * (hw + 0.26f), l.windscreenTop.y - 0.3f, mirrorZ}, {0.06f, 0.42f, 0.14f});
   }
 
   // Engine louvres under the rear window of the rear-engined buses.

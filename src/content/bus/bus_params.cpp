@@ -29,6 +29,7 @@ const NumberKey<BusDrive> kDriveKeys[] = {
     {"engineTorque", &BusDrive::engineTorque, 0, 100000, "N*m"},
     {"gearRatio", &BusDrive::gearRatio, 0.01f, 100, ""},
     {"maxSpeed", &BusDrive::maxSpeed, 10, 300, "km/h"},
+    {"maxReverseSpeed", &BusDrive::maxReverseSpeed, 5, 60, "km/h"},
     {"steerAngleMax", &BusDrive::steerAngleMax, 5, 60, "degrees"},
     {"comHeight", &BusDrive::comHeight, 0.2f, 2.5f, "m"},
     {"comForward", &BusDrive::comForward, -3, 3, "m"},
@@ -38,6 +39,7 @@ const NumberKey<BusDrive> kDriveKeys[] = {
     {"rollCentre", &BusDrive::rollCentre, 0, 2, "m"},
     {"springFrequency", &BusDrive::springFrequency, 0.5f, 5, "Hz"},
     {"springDamping", &BusDrive::springDamping, 0.1f, 2, ""},
+    {"rollingResistance", &BusDrive::rollingResistance, 0, 0.1f, ""},
 };
 
 struct ColorKey {

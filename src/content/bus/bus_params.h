@@ -25,19 +25,21 @@ struct BusColors {
 // How it drives. Drag grows with speed (a fixed rule of the drive model), so
 // the engine torque sets top speed and pick-up together.
 struct BusDrive {
-  float mass = 11000;            // kg
-  float engineTorque = 7000;     // N*m before the gear division
-  float gearRatio = 0.5f;        // divides the engine torque (> 0)
-  float maxSpeed = 150;          // km/h above which no forward torque is given
-  float steerAngleMax = 35;      // degrees, steering lock up to 60 km/h
-  float comHeight = 0.75f;       // m above the ground
-  float comForward = 0.3f;       // m ahead of the middle of the wheelbase
-  float frontGrip = 1.0f;        // sideways friction of the front tyres at their peak, 0.3..3
-  float rearGrip = 1.4f;         // sideways friction of the rear tyres at their peak, 0.3..3
-  float tractionGrip = 1.6f;     // forward friction of all tyres at their peak, 0.3..3
-  float rollCentre = 0.2f;       // m above the contact patch where the tyre forces act (less body roll)
-  float springFrequency = 1.4f;  // Hz of the suspension, 0.5..5
-  float springDamping = 0.6f;    // damping ratio of the suspension, 0.1..2
+  float mass = 11000;               // kg
+  float engineTorque = 7000;        // N*m before the gear division
+  float gearRatio = 0.5f;           // divides the engine torque (> 0)
+  float maxSpeed = 150;             // km/h above which no forward torque is given
+  float maxReverseSpeed = 20;       // km/h above which no reverse torque is given
+  float steerAngleMax = 35;         // degrees, steering lock up to 60 km/h
+  float comHeight = 0.75f;          // m above the ground
+  float comForward = 0.3f;          // m ahead of the middle of the wheelbase
+  float frontGrip = 1.0f;           // sideways friction of the front tyres at their peak, 0.3..3
+  float rearGrip = 1.4f;            // sideways friction of the rear tyres at their peak, 0.3..3
+  float tractionGrip = 1.6f;        // forward friction of all tyres at their peak, 0.3..3
+  float rollCentre = 0.2f;          // m above the contact patch where the tyre forces act (less body roll)
+  float springFrequency = 1.4f;     // Hz of the suspension, 0.5..5
+  float springDamping = 0.6f;       // damping ratio of the suspension, 0.1..2
+  float rollingResistance = 0.03f;  // force against rolling per newton of load (tyres and driveline), 0..0.1
 };
 
 struct BusParams {

@@ -45,6 +45,9 @@ class PhysicsWorld : public EngineSystem {
   // Nearest hit along a ray (direction need not be unit). A ray that starts inside
   // a convex collider does not hit that collider.
   bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, const RayQuery& query = {});
+  // Nearest hit of a sphere of `radius` (m) swept from `origin` along `direction`, filtered as
+  // rays are; `hit.distance` is how far the centre travels before the sphere touches.
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, const RayQuery& query = {});
   // Every collider the ray passes into, nearest first, one hit per collider.
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, const RayQuery& query = {});
   // Ray casts see the world as of the last physics step plus, once per frame, what

@@ -52,6 +52,7 @@ void WheelCollider::describe(TypeBuilder<WheelCollider>& t) {
       .field("wheelDampingRate", &WheelCollider::wheelDampingRate)
       .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
       .field("holdSpeed", &WheelCollider::holdSpeed)
+      .field("rollingResistance", &WheelCollider::rollingResistance)
       .field("motorTorque", &WheelCollider::motorTorque)
       .field("brakeTorque", &WheelCollider::brakeTorque)
       .field("steerAngle", &WheelCollider::steerAngle);

@@ -9,9 +9,10 @@
 // torque slows it, the tyre couples it to the ground. Longitudinal force comes
 // from the slip ratio and the forward curve, lateral force from the slip angle
 // and the sideways curve, both limited together by a friction circle scaled by
-// the suspension load. A braked wheel that has come to rest holds its contact
-// point with static friction, so a heavy vehicle with a light brake stands on
-// a slope without creeping.
+// the suspension load. Rolling resistance, a small torque against the spin
+// in proportion to the load, brings a coasting vehicle to rest. A braked wheel that has come to rest holds
+// its contact point with static friction, so a heavy vehicle with a light brake stands on a slope without
+// creeping.
 //
 // Trigger volumes find wheels as spheres of the wheel's radius at its centre.
 #include "platform/core/ref.h"
@@ -45,6 +46,9 @@ class WheelCollider : public Collider {
   float wheelDampingRate = 0.25f;      // N*m*s, spin loss in the bearings
   float forceAppPointDistance = 0.0f;  // m above the contact point where the tyre forces act (less body roll)
   float holdSpeed = 0.2f;              // m/s below which a braked wheel holds the ground
+  // Force against rolling per newton of load, 0..0.1 (0.01 to 0.03 for road tyres): a coasting
+  // vehicle slows by about this many g and stands on grades gentler than it.
+  float rollingResistance = 0;
 
   // Inputs, read every physics step.
   float motorTorque = 0;  // N*m, positive drives forward

@@ -96,7 +96,10 @@ TyreOutput solveTyre(const TyreInput& in) {
 
   const float slipSpeed = std::max(std::fabs(vl), std::max(in.minSlipSpeed, 1e-3f));
   const float driven = in.spin + dt / inertia * (in.motorTorque - in.dampingRate * in.spin);
-  const float brakeWindow = std::max(in.brakeTorque, 0.0f) * dt / inertia;
+  // Rolling resistance works on the spin as a brake does, but only while loaded, and it never holds
+  // the ground the way a set brake does.
+  const float rollingTorque = std::max(in.rollingResistance, 0.0f) * load * radius;
+  const float brakeWindow = (std::max(in.brakeTorque, 0.0f) + rollingTorque) * dt / inertia;
   // Slip (wheel surface minus ground, m/s) and spin at the end of the step if the tyre pushes with F.
   auto slipAfter = [&](float force, float& spin) {
     spin = towardsZero(driven - force * radius * dt / inertia, brakeWindow);

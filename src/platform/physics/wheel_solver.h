@@ -27,6 +27,7 @@ struct TyreInput {
   float radius = 0.5f;            // m
   float motorTorque = 0;          // N*m
   float brakeTorque = 0;          // N*m, >= 0
+  float rollingResistance = 0;    // force against rolling per newton of load, >= 0
   float dampingRate = 0;          // N*m*s
   float minSlipSpeed = 1.0f;      // m/s, smallest speed that slip ratio and angle are measured against
   float holdSpeed = 0.2f;         // m/s

@@ -220,6 +220,7 @@ void WorldImpl::stepWheels(float dt) {
         in.radius = c.radius;
         in.motorTorque = w.motorTorque;
         in.brakeTorque = std::max(w.brakeTorque, 0.0f);
+        in.rollingResistance = w.rollingResistance;
         in.dampingRate = w.wheelDampingRate;
         in.holdSpeed = w.holdSpeed;
         in.forward = &w.forwardFriction;

@@ -1,5 +1,6 @@
 #include "vehicle/cameras/car_cam.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -18,6 +19,13 @@ constexpr const char* kBusTag = "Car";
 // The bus's origin sits at road level, so a ray starting exactly there can begin
 // just under the road's surface and miss it; the ray starts this far above.
 constexpr float kGroundRayLift = 1;  // m
+// A change of the bus's velocity within one physics step beyond what tyres give (about 5 g): a crash.
+constexpr float kImpactSpeedChange = 1.0f;  // m/s
+constexpr float kImpactHold = 0.8f;         // s the rig turns only with the bus after a crash
+
+float headingOf(bl::Vec3 forward) {
+  return std::atan2(forward.x, forward.z) * bl::kRad2Deg;
+}
 }  // namespace
 
 void CarCam::ChangeCamera() {
@@ -58,7 +66,7 @@ void CarCam::everyFrame() {
     transform().setPose(bus.position(), bus.rotation());
     const bl::Vec2 s = isShaking ? shakeOffset(*p) : bl::Vec2{};
     if (carCam) {
-      carCam->transform().setLocalPosition({p->xOffset + s.x, p->yOffset + s.y, p->zOffset});
+      carCam->transform().setLocalPosition(seatOffset(*p) + bl::Vec3{s.x, s.y, 0});
       carCam->transform().setRotation(transform().rotation());
     }
   }
@@ -73,20 +81,63 @@ void CarCam::everyFrame() {
 
 void CarCam::afterEveryFrame() {
   const CameraPosition* p = current();
-  if (!p || p->isStatic || !findBus()) return;
+  if (!p || !findBus()) return;
   const bl::Transform& bus = car->transform();
+  const float heading = headingOf(bus.forward());
+  const float busTurn = haveLastHeading_ ? bl::deltaAngle(lastBusHeading_, heading) : 0.0f;
+  lastBusHeading_ = heading;
+  haveLastHeading_ = true;
+  if (p->isStatic) {
+    pullIn_.reset();
+    return;
+  }
   transform().setPosition(bus.position());
   const bl::Vec2 s = isShaking ? shakeOffset(*p) : bl::Vec2{};
   if (carCam) carCam->transform().setLocalPosition({p->xOffset + s.x, p->yOffset + s.y, p->zOffset});
+  watchForImpact();
+  if (impactLeft_ > 0) {
+    // Through a crash the view turns as the bus turns, not after the bounce of its velocity.
+    impactLeft_ -= engine().time().deltaTime();
+    transform().setRotation(bl::angleAxis(busTurn, bl::Vec3::up()) * transform().rotation());
+  } else {
+    turnTrailingRig(*p, bus);
+  }
+  pullCameraIn(bus);
+}
 
+void CarCam::everyPhysicsStep() {
+  watchForImpact();
+}
+
+void CarCam::watchForImpact() {
+  // Called before each physics step and after the frame, so each look covers at most one step.
+  if (!car || !carPhysics) return;
+  const bl::Vec3 v = carPhysics->velocity();
+  if (haveLastVelocity_ && length(bl::xz(v - lastVelocity_)) > kImpactSpeedChange) impactLeft_ = kImpactHold;
+  lastVelocity_ = v;
+  haveLastVelocity_ = true;
+}
+
+void CarCam::turnTrailingRig(const CameraPosition& p, const bl::Transform& bus) {
   bl::Vec3 wanted = bus.forward();
-  if (carPhysics && busSpeed() >= p->rotationThreshold) {
+  if (carPhysics && busSpeed() >= p.rotationThreshold) {
     // A standing bus with a threshold of 0 has no direction of travel: keep its nose.
     const bl::Vec3 travel = normalized(carPhysics->velocity());
     if (travel != bl::Vec3{}) wanted = travel;
   }
-  const float t = p->cameraRotationSpeed * engine().time().deltaTime();
+  const float t = p.cameraRotationSpeed * engine().time().deltaTime();
   transform().setRotation(bl::slerp(transform().rotation(), bl::lookRotation(wanted), t));
+}
+
+void CarCam::pullCameraIn(const bl::Transform& bus) {
+  if (!carCam) return;
+  bl::Transform& cam = carCam->transform();
+  const bl::Vec3 pivot = bus.position() + bus.up() * pullInPivotHeight;
+  const CameraPullInSettings settings{pullInRadius, pullInEaseOut};
+  const bl::Vec3 placed = pullIn_.place(engine().system<bl::PhysicsWorld>(), settings, pivot, cam.position(),
+                                        carPhysics.get(), engine().time().deltaTime());
+  // A clear view keeps the placement's own offsets exactly.
+  if (pullIn_.share() < 1) cam.setPosition(placed);
 }
 
 const CameraPosition* CarCam::current() {
@@ -111,6 +162,10 @@ bool CarCam::findBus() {
       return false;
     }
     carPhysics = car->getComponent<bl::RigidBody>();
+    if (!seatMarkerName.empty()) {
+      bl::Transform* marker = car->transform().find(seatMarkerName);
+      seatMarker = marker ? &marker->object() : nullptr;
+    }
     if (!carPhysics)
       reportOnce("finds no rigid body on the bus '" + car->path() + "'; it reads the bus as standing");
   }
@@ -130,6 +185,11 @@ bl::Vec2 CarCam::shakeOffset(const CameraPosition& p) const {
   const float share = cameraShakeMaxSpeed > 0 ? v / cameraShakeMaxSpeed : 1.0f;
   return NoiseGen::Shake2D(share * p.amplitude, p.frequency, p.octaves, p.persistance, p.lacunarity,
                            p.burstFrequency, p.burstContrast, engine().time().time());
+}
+
+bl::Vec3 CarCam::seatOffset(const CameraPosition& p) const {
+  if (seatMarker && car) return car->transform().inverseTransformPoint(seatMarker->transform().position());
+  return {p.xOffset, p.yOffset, p.zOffset};
 }
 
 float CarCam::busSpeed() const {
@@ -164,6 +224,10 @@ void CarCam::describe(bl::TypeBuilder<CarCam>& t) {
       .field("cameraShakeTag", &CarCam::cameraShakeTag)
       .field("cameraShakeMaxSpeed", &CarCam::cameraShakeMaxSpeed)
       .field("camIndex", &CarCam::camIndex)
+      .field("seatMarkerName", &CarCam::seatMarkerName)
+      .field("pullInRadius", &CarCam::pullInRadius)
+      .field("pullInPivotHeight", &CarCam::pullInPivotHeight)
+      .field("pullInEaseOut", &CarCam::pullInEaseOut)
       .message("ChangeCamera", &CarCam::ChangeCamera);
 }
 

@@ -17,12 +17,22 @@ TEST(BusHandling, EveryBusMeetsTheHandlingRanges) {
     GameEngine g;
     const HandlingFigures f = measureHandling(g.engine, path);
     EXPECT_EQ(g.errors(), 0) << g.errorText();
-    EXPECT_GE(f.topSpeed, 70);
+    // Heavy: slow to pick up, slow backwards, and it rolls to a stop when let go.
+    EXPECT_GE(f.topSpeed, 55);
     EXPECT_LE(f.topSpeed, 100);
-    EXPECT_GE(f.zeroToFifty, 3);
-    EXPECT_LE(f.zeroToFifty, 8);
+    EXPECT_GE(f.zeroToFifty, 5);
+    EXPECT_LE(f.zeroToFifty, 9);
+    EXPECT_GE(f.reverseTopSpeed, 15);
+    EXPECT_LE(f.reverseTopSpeed, 23);
     EXPECT_GT(f.stoppingDistance, 0);
     EXPECT_LE(f.stoppingDistance, 30);
+    EXPECT_GT(f.coastDownTime, 0) << "still rolling two minutes after letting go at 50 km/h";
+    EXPECT_LE(f.coastDownTime, 40);
+    EXPECT_LE(f.reverseCoastGain, 0.05f) << "gained speed after the reverse pedal was released";
+    EXPECT_GE(f.fullLockRoll, 2.5f) << "the body leans visibly in a fast turn";
+    EXPECT_GE(f.handbrakeSlide, 3) << "the rear steps out a little under the handbrake";
+    EXPECT_LE(f.handbrakeSlide, 30);
+    EXPECT_GT(f.handbrakeDistance, 0);
     EXPECT_GE(f.turningCircle, 18);
     EXPECT_LE(f.turningCircle, 26);
     EXPECT_FALSE(f.rolledOver()) << "roll " << f.fullLockRoll << " degrees";
@@ -39,6 +49,7 @@ TEST(BusHandling, TheSameDrivingGivesTheSameFigures) {
   EXPECT_EQ(a.zeroToFifty, b.zeroToFifty);
   EXPECT_EQ(a.topSpeed, b.topSpeed);
   EXPECT_EQ(a.stoppingDistance, b.stoppingDistance);
+  EXPECT_EQ(a.coastDownTime, b.coastDownTime);
   EXPECT_EQ(a.turningCircle, b.turningCircle);
   EXPECT_EQ(a.fullLockSlip, b.fullLockSlip);
   EXPECT_EQ(a.steps, b.steps);

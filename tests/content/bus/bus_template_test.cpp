@@ -22,11 +22,6 @@ std::vector<std::string> busTemplates() {
   return out;
 }
 
-bl::Object* childOf(bl::Object& bus, const std::string& name) {
-  bl::Transform* t = bus.transform().find(name);
-  return t ? &t->object() : nullptr;
-}
-
 TEST(BusTemplates, BuildWithoutErrorsAsTaggedBusesOnFourWheels) {
   for (const std::string& path : busTemplates()) {
     SCOPED_TRACE(path);

@@ -42,4 +42,10 @@ struct GameEngine {
   }
 };
 
+// A part of a bus by its path under the root, active or not.
+inline bl::Object* childOf(bl::Object& bus, const std::string& name) {
+  bl::Transform* t = bus.transform().find(name);
+  return t ? &t->object() : nullptr;
+}
+
 }  // namespace busline::test

@@ -1,6 +1,7 @@
 // Placements read from data, and the camera rig template driven on a rough road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "camera_fixture.h"
@@ -102,6 +103,34 @@ TEST(CameraRigTemplate, ChaseHighAndDriverSeatViewsThatShakeOnTheRoughRoad) {
   EXPECT_EQ(cam->camIndex, 0);
   EXPECT_EQ(staticViews, 1);
   EXPECT_EQ(f.errors(), 0);
+}
+
+// How far (in pixels of a 1280 x 720 screen) the bus's middle wanders on screen
+// over two seconds of driving at 30 km/h in the rig's chase view.
+float screenWander(const char* groundTag) {
+  CameraFixture f;
+  f.road(groundTag, 0, 0, 2000);
+  f.bus();
+  bl::Object* rig = f.engine.instantiate("Prefabs/CameraRig");
+  EXPECT_NE(rig, nullptr);
+  if (!rig) return 0;
+  f.drive({0, 0, 30 / 3.6f});
+  f.frames(30);
+  const bl::Camera* camera = bl::Camera::main(f.engine);
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 120; ++i) {
+    f.frames(1);
+    const bl::Vec3 p = camera->worldToScreenPoint(f.busObject->transform().position() + bl::Vec3{0, 1.5f, 0});
+    low = std::min(low, p.y);
+    high = std::max(high, p.y);
+  }
+  return high - low;
+}
+
+TEST(CameraRigTemplate, CobblesShakeTheViewVisiblyAndSmoothRoadsNotAtAll) {
+  EXPECT_GT(screenWander(kRough), 8) << "pixels: a shake a player notices at town speed";
+  EXPECT_LT(screenWander(kRough), 120) << "pixels: not so wild that the bus leaves the view";
+  EXPECT_LT(screenWander("Untagged"), 0.01f);
 }
 
 }  // namespace

@@ -1,57 +1,101 @@
-// The shake signal: one octave, octave weighting and out-of-range arguments.
+// The shake signal by what a player sees: it stays within its amplitude, moves
+// smoothly from frame to frame, comes and goes, and dies away with its amplitude.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "platform/math/noise.h"
 #include "vehicle/cameras/noise_gen.h"
 
 namespace busline::test {
 namespace {
 
-TEST(NoiseGenShake2D, OneOctaveIsTheFirstOctaveTimesTheBurstAndTheAmplitude) {
-  struct Case {
-    float amplitude, frequency, persistance, lacunarity, burstFrequency;
-    int burstContrast;
-    float time;
-  };
-  const Case cases[] = {
-      {1, 0.98f, 0.2f, 20, 0.5f, 2, 0.37f},
-      {2.5f, 0.9f, 0.7f, 3, 0.2f, 1, 12.25f},
-      {0.3f, 0.5f, 0, 0, 0.8f, 3, 101.5f},
-      {1, 0.98f, 0.2f, 20, 0.5f, 0, 4.0f},  // no contrast: the burst is 1
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.time);
-    const float x = c.time / (1 - c.frequency) / 10;
-    const float tb = c.time / (1 - c.burstFrequency);
-    const float burst = std::pow(bl::perlinNoise(tb, tb), static_cast<float>(c.burstContrast));
-    const float ex = (2 * (bl::perlinNoise(x, 0.5f) + 0.0352f) - 1) * burst * c.amplitude;
-    const float ey = (2 * (bl::perlinNoise(0.5f, x) + 0.0345f) - 1) * burst * c.amplitude;
-    const bl::Vec2 s = NoiseGen::Shake2D(c.amplitude, c.frequency, 1, c.persistance, c.lacunarity,
-                                         c.burstFrequency, c.burstContrast, c.time);
-    EXPECT_NEAR(s.x, ex, 1e-6f);
-    EXPECT_NEAR(s.y, ey, 1e-6f);
+constexpr float kFrame = 1.0f / 60;  // s
+constexpr int kFrames = 60 * 60;     // a minute of frames
+
+struct Signal {
+  float amplitude = 1, frequency = 0.98f;
+  int octaves = 2;
+  float persistance = 0.2f, lacunarity = 20, burstFrequency = 0.5f;
+  int burstContrast = 2;
+
+  bl::Vec2 at(float time) const {
+    return NoiseGen::Shake2D(amplitude, frequency, octaves, persistance, lacunarity, burstFrequency,
+                             burstContrast, time);
+  }
+};
+
+// The defaults, the camera rig's cobble shake and a few others around them.
+const Signal kSignals[] = {
+    {},
+    {1.2f, 0.98f, 2, 0.4f, 1.01f, 0.5f, 1},
+    {0.3f, 0.9f, 3, 0.7f, 3, 0.2f, 1},
+    {1, 0.98f, 1, 0.2f, 20, 0.8f, 3},
+};
+
+TEST(NoiseGenShake2D, StaysWithinItsAmplitudeAndUsesAGoodShareOfIt) {
+  for (const Signal& s : kSignals) {
+    SCOPED_TRACE(testing::Message() << "amplitude " << s.amplitude << ", frequency " << s.frequency);
+    float most = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      const bl::Vec2 v = s.at(static_cast<float>(i) * kFrame);
+      // Each axis is biased by a few hundredths of its amplitude.
+      ASSERT_LE(std::fabs(v.x), 1.1f * s.amplitude) << "at frame " << i;
+      ASSERT_LE(std::fabs(v.y), 1.1f * s.amplitude) << "at frame " << i;
+      most = std::max({most, std::fabs(v.x), std::fabs(v.y)});
+    }
+    EXPECT_GT(most, 0.25f * s.amplitude) << "a shake too small to see";
   }
 }
 
-TEST(NoiseGenShake2D, OctavesAreWeightedAndNormalised) {
+TEST(NoiseGenShake2D, MovesSmoothlyFromFrameToFrame) {
+  for (const Signal& s : kSignals) {
+    SCOPED_TRACE(testing::Message() << "amplitude " << s.amplitude << ", frequency " << s.frequency);
+    float largestStep = 0, travelled = 0;
+    bl::Vec2 last = s.at(0);
+    for (int i = 1; i < kFrames; ++i) {
+      const bl::Vec2 v = s.at(static_cast<float>(i) * kFrame);
+      largestStep = std::max(largestStep, length(v - last));
+      travelled += length(v - last);
+      last = v;
+    }
+    // No jumps: a frame moves a small part of the range; yet it keeps moving.
+    EXPECT_LT(largestStep, 0.35f * s.amplitude);
+    EXPECT_GT(travelled, 5 * s.amplitude);
+  }
+}
+
+TEST(NoiseGenShake2D, ComesAndGoesInBursts) {
+  const Signal s;
+  // Over each second take the largest offset: some seconds shake hard, others hardly.
+  float quietest = 1e9f, strongest = 0;
+  for (int second = 0; second < 60; ++second) {
+    float most = 0;
+    for (int i = 0; i < 60; ++i)
+      most = std::max(most, length(s.at(static_cast<float>(second * 60 + i) * kFrame)));
+    quietest = std::min(quietest, most);
+    strongest = std::max(strongest, most);
+  }
+  EXPECT_LT(quietest, 0.5f * strongest);
+}
+
+TEST(NoiseGenShake2D, DiesAwayWithItsAmplitudeAndFinerOctavesWeighLess) {
   for (float time : {0.5f, 3.3f, 47.0f}) {
     SCOPED_TRACE(time);
-    const bl::Vec2 one = NoiseGen::Shake2D(1, 0.98f, 1, 0.2f, 20, 0.5f, 2, time);
-    // A second octave of weight 0 changes nothing.
-    const bl::Vec2 silentSecond = NoiseGen::Shake2D(1, 0.98f, 2, 0, 20, 0.5f, 2, time);
-    EXPECT_NEAR(silentSecond.x, one.x, 1e-6f);
-    EXPECT_NEAR(silentSecond.y, one.y, 1e-6f);
-    // A second octave of equal weight at the same frequency averages to the first.
-    const bl::Vec2 sameTwice = NoiseGen::Shake2D(1, 0.98f, 2, 1, 1, 0.5f, 2, time);
-    EXPECT_NEAR(sameTwice.x, one.x, 1e-6f);
-    EXPECT_NEAR(sameTwice.y, one.y, 1e-6f);
-    // The amplitude scales the offset.
-    const bl::Vec2 doubled = NoiseGen::Shake2D(2, 0.98f, 2, 0.2f, 20, 0.5f, 2, time);
-    const bl::Vec2 single = NoiseGen::Shake2D(1, 0.98f, 2, 0.2f, 20, 0.5f, 2, time);
-    EXPECT_NEAR(doubled.x, 2 * single.x, 1e-6f);
-    EXPECT_NEAR(doubled.y, 2 * single.y, 1e-6f);
+    Signal s;
+    const bl::Vec2 full = s.at(time);
+    // The rig scales the amplitude by the bus's speed: half the speed, half the shake; standing, none.
+    for (float share : {0.5f, 0.1f, 0.0f}) {
+      Signal weaker = s;
+      weaker.amplitude = share * s.amplitude;
+      EXPECT_NEAR(length(weaker.at(time)), share * length(full), 1e-5f);
+    }
+    // A second octave that weighs nothing leaves the first alone.
+    Signal one = s, silentSecond = s;
+    one.octaves = 1;
+    silentSecond.persistance = 0;
+    EXPECT_NEAR(length(silentSecond.at(time) - one.at(time)), 0, 1e-6f);
+    EXPECT_EQ(s.at(time), s.at(time)) << "the same moment gives the same offset";
   }
 }
 
