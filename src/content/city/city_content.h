@@ -59,7 +59,10 @@ struct Prop {
   float scale = 1;
 };
 
-enum class FenceKind { Wall, Fence, Railing };
+// A hedge bank rings the whole map: the world's edge, too tall and thick to drive through.
+enum class FenceKind { Wall, Fence, Railing, Hedge };
+inline constexpr float kHedgeThickness = 2.4f;  // m
+inline constexpr float kHedgeHeight = 2.6f;     // m
 
 struct Fence {
   bl::Vec2 a, b;

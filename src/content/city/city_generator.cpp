@@ -6,6 +6,8 @@
 #include "content/city/city_info.h"
 #include "content/city/city_scene.h"
 #include "content/city/city_test_drive.h"
+#include "content/city/fall_catcher.h"
+#include "content/city/water_drag.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
 
@@ -15,6 +17,8 @@ void registerCityContent(bl::Engine& engine) {
   engine.types().add<CityInfo>("CityInfo");
   engine.types().add<CityDetailSwitch>("CityDetailSwitch");
   engine.types().add<CityTestDrive>("CityTestDrive");
+  engine.types().add<FallCatcher>("FallCatcher");
+  engine.types().add<WaterDrag>("WaterDrag");
   engine.templates().addGenerator(
       "city", [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
         std::vector<std::string> errors;

@@ -14,6 +14,8 @@
 #include "content/city/city_palette.h"
 #include "content/city/city_surface.h"
 #include "content/city/city_traffic_scene.h"
+#include "content/city/fall_catcher.h"
+#include "content/city/water_drag.h"
 #include "content/city/street_index.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -104,17 +106,17 @@ std::shared_ptr<bl::Mesh> built(const bl::MeshBuilder& b) {
   return b.vertexCount() > 0 ? b.build() : nullptr;
 }
 
-// The ground's collision surface: what faces up. Wheels only ever look down onto it,
-// and the low kerb faces and slab sides would only make the collision mesh dearer.
+// The ground's collision surface: everything but what faces down. Kerb faces and
+// river walls stay in, so a kerb is a real step and the river banks hold.
 bl::PhysicsMeshData collisionOf(const bl::Mesh& mesh) {
-  constexpr float kMinUp = 0.3f;  // of a face's unit normal
+  constexpr float kMaxDown = -0.3f;  // of a face's unit normal
   bl::PhysicsMeshData d;
   d.vertices = mesh.vertices();
   const auto& t = mesh.triangles();
   for (size_t k = 0; k + 2 < t.size(); k += 3) {
     const Vec3 a = d.vertices[t[k]], b = d.vertices[t[k + 1]], c = d.vertices[t[k + 2]];
     const Vec3 n = bl::normalized(bl::cross(b - a, c - a));
-    if (std::fabs(n.y) < kMinUp) continue;
+    if (n.y < kMaxDown) continue;
     d.indices.insert(d.indices.end(), {t[k], t[k + 1], t[k + 2]});
   }
   return d;
@@ -201,10 +203,14 @@ class CityBuilder {
       const float base = groundHeightAt(m_, streets_, mid);
       CityChunk& c = chunks_.at(mid);
       addFenceMesh(c.detail, f, base);
-      if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
-      const float thick = f.kind == FenceKind::Wall ? 0.6f : 0.2f;
-      boxes_.add(chunkObject(c), kCityTag, f.kind == FenceKind::Wall ? "building walls" : "fences",
-                 onRoad(mid, base + f.height * 0.5f), {thick, f.height, bl::length(d)}, headingOf(d));
+      const bool big = f.kind == FenceKind::Wall || f.kind == FenceKind::Hedge;
+      if (big) addFenceMesh(c.far, f, base);
+      const float thick = f.kind == FenceKind::Hedge ? kHedgeThickness : f.kind == FenceKind::Wall ? 0.6f : 0.2f;
+      const char* group = f.kind == FenceKind::Hedge  ? "world edge"
+                          : f.kind == FenceKind::Wall ? "building walls"
+                                                      : "fences";
+      boxes_.add(chunkObject(c), kCityTag, group, onRoad(mid, base + f.height * 0.5f),
+                 {thick, f.height, bl::length(d)}, headingOf(d));
     }
     gasStationCanopy();
     trafficLights();
@@ -309,6 +315,7 @@ class CityBuilder {
     trigger->setTrigger(true);
     trigger->setCenter({0, (r.bedLevel + kTriggerTop) * 0.5f, 0});
     trigger->setSize({r.east - r.west, kTriggerTop - r.bedLevel, r.north - r.south});
+    w->addComponent<WaterDrag>();
   }
 
   void bridges() {
@@ -572,6 +579,9 @@ CitySceneCounts buildCityScene(bl::Engine& engine, bl::Object& root, std::shared
   info->pathNodes = std::move(traffic.pathNodes);
   info->pathEntries = std::move(traffic.pathEntries);
   info->aiNodes = std::move(traffic.aiNodes);
+  // Well under the river bed, the lowest surface there is.
+  constexpr float kFallMargin = 6;  // m
+  root.addComponent<FallCatcher>()->killHeight = info->model->landmarks.river.bedLevel - kFallMargin;
   root.setActive(wasActive);
   return counts;
 }
