@@ -49,6 +49,8 @@ const char* propKindName(PropKind kind);
 // Trees and the big structures stop the bus without failing a level; the small
 // street furniture is harmless to drive into.
 bool propIsSolidScenery(PropKind kind);
+// Trees up to this scale are young street trees, light enough for a bus to knock over.
+inline constexpr float kSmallTreeScale = 1.0f;
 // Half the plan size of the prop's base (m): x across its heading, y along it.
 bl::Vec2 propHalfSize(PropKind kind);
 

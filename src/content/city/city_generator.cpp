@@ -7,6 +7,7 @@
 #include "content/city/city_scene.h"
 #include "content/city/city_test_drive.h"
 #include "content/city/fall_catcher.h"
+#include "content/city/knock_over.h"
 #include "content/city/water_drag.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
@@ -19,6 +20,8 @@ void registerCityContent(bl::Engine& engine) {
   engine.types().add<CityTestDrive>("CityTestDrive");
   engine.types().add<FallCatcher>("FallCatcher");
   engine.types().add<WaterDrag>("WaterDrag");
+  engine.types().add<KnockOver>("KnockOver");
+  engine.types().add<FurnitureSleeper>("FurnitureSleeper");
   engine.templates().addGenerator(
       "city", [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
         std::vector<std::string> errors;

@@ -15,6 +15,7 @@
 #include "content/city/city_surface.h"
 #include "content/city/city_traffic_scene.h"
 #include "content/city/fall_catcher.h"
+#include "content/city/knock_over.h"
 #include "content/city/water_drag.h"
 #include "content/city/street_index.h"
 #include "platform/core/engine.h"
@@ -123,6 +124,7 @@ bl::PhysicsMeshData collisionOf(const bl::Mesh& mesh) {
 }
 
 // Boxes the bus and the traffic bump into, by prop kind: size and tag (nullptr: none).
+// Light props are bodies of their own (see knock_over.h).
 struct PropSolid {
   Vec3 size;
   const char* tag;
@@ -133,14 +135,10 @@ PropSolid solidOf(const Prop& p) {
     case PropKind::Tree:
     case PropKind::Pine:
       return {{0.6f * s, 3.0f * s, 0.6f * s}, kCityTag};
-    case PropKind::Lamp:
-      return {{0.25f, 5.0f, 0.25f}, kHarmlessTag};
     case PropKind::BusShelter:
       return {{3.6f, 2.6f, 1.6f}, kHarmlessTag};
     case PropKind::FuelPump:
       return {{0.9f, 1.7f, 0.5f}, kHarmlessTag};
-    case PropKind::Dumpster:
-      return {{1.8f, 1.3f, 1.2f}, kHarmlessTag};
     case PropKind::Sandbags:
       return {{3.0f, 0.9f, 0.8f}, kHarmlessTag};
     case PropKind::GuardBooth:
@@ -158,7 +156,16 @@ PropSolid solidOf(const Prop& p) {
 
 struct ChunkObjects {
   bl::Object* root = nullptr;
+  bl::Object* furniture = nullptr;  // the light props that fall over
+  std::shared_ptr<bl::Mesh> detailMesh, farMesh;
   std::vector<bl::MeshRenderer*> always, detail, far;
+};
+
+// A light prop waiting for its chunk's meshes to be built.
+struct PendingProp {
+  KnockOver* knock;
+  std::pair<int, int> chunk;
+  int detailFirst, detailCount, farFirst, farCount;
 };
 
 class CityBuilder {
@@ -175,6 +182,7 @@ class CityBuilder {
 
   void build() {
     chunksRoot_ = maker_.make("Chunks", root_, kCityTag);
+    sleeper_ = root_.addComponent<FurnitureSleeper>();
     buildCitySurface(m_, chunks_);
     for (const Building& b : m_.buildings) {
       const float base = groundHeightAt(m_, streets_, b.footprint.center);
@@ -188,8 +196,14 @@ class CityBuilder {
     for (const Prop& p : m_.props) {
       const float base = groundHeightAt(m_, streets_, p.position);
       CityChunk& c = chunks_.at(p.position);
+      const int detailFirst = c.detail.vertexCount(), farFirst = c.far.vertexCount();
       addPropMesh(c.detail, p, base);
       if (p.kind == PropKind::Tree || p.kind == PropKind::Pine) addTreeFar(c.far, p, base);
+      if (isKnockable(p)) {
+        knockable(p, base, c, detailFirst, c.detail.vertexCount() - detailFirst, farFirst,
+                  c.far.vertexCount() - farFirst);
+        continue;
+      }
       const PropSolid solid = solidOf(p);
       if (!solid.tag) continue;
       const bool scenery = solid.tag == kCityTag;
@@ -232,6 +246,32 @@ class CityBuilder {
       ++counts_.chunks;
     }
     return *o.root;
+  }
+
+  // A light prop: a body of its own, asleep where it stands, tagged as part of the city
+  // so that knocking it over is a bump.
+  void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount, int farFirst,
+                 int farCount) {
+    ChunkObjects& o = chunkObjects_[{c.x, c.z}];
+    if (!o.furniture) o.furniture = maker_.make("Street Furniture", chunkObject(c), kCityTag);
+    bl::Object* prop = maker_.make(propKindName(p.kind), *o.furniture, kCityTag);
+    prop->transform().setPose(onRoad(p.position, base), facing(p.heading));
+    const KnockableShape shape = knockableShape(p);
+    auto* box = prop->addComponent<bl::BoxCollider>();
+    box->setCenter({0, shape.size.y * 0.5f, 0});
+    box->setSize(shape.size);
+    auto* body = prop->addComponent<bl::RigidBody>();
+    body->setMass(shape.mass);
+    body->setAngularDrag(0.5f);
+    // Heavy at the foot, as a post set in the pavement is: a blow higher up tips it over.
+    constexpr float kFootShare = 0.2f;  // of the height
+    body->setCenterOfMass({0, shape.size.y * kFootShare, 0});
+    sleeper_->bodies.emplace_back(body);
+    auto* knock = prop->addComponent<KnockOver>();
+    knock->kind = p.kind;
+    knock->scale = p.scale;
+    knock->material = materials_.surface;
+    pending_.push_back({knock, {c.x, c.z}, detailFirst, detailCount, farFirst, farCount});
   }
 
   void gasStationCanopy() {
@@ -282,6 +322,8 @@ class CityBuilder {
         o.always.push_back(maker_.render(*r, rough, materials_.surface, false));
         r->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*rough));
       }
+      o.detailMesh = detail;
+      o.farMesh = far;
       if (detail) {
         counts_.triangles += detail->triangleCount();
         o.detail.push_back(maker_.render(*maker_.make("Detail", root, kCityTag), detail, materials_.surface));
@@ -290,6 +332,10 @@ class CityBuilder {
       detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far);
     }
     detailSwitch->update(m_.start.position);
+    for (const PendingProp& p : pending_) {
+      const ChunkObjects& o = chunkObjects_[p.chunk];
+      p.knock->parts = {{o.detailMesh, p.detailFirst, p.detailCount}, {o.farMesh, p.farFirst, p.farCount}};
+    }
     if (auto country = built(chunks_.countryside)) {
       bl::Object* c = maker_.make("Countryside", *chunksRoot_, kCityTag);
       maker_.render(*c, country, materials_.surface, false);
@@ -558,6 +604,8 @@ class CityBuilder {
   CityMaterials materials_;
   CityChunks chunks_;
   bl::Object* chunksRoot_ = nullptr;
+  FurnitureSleeper* sleeper_ = nullptr;
+  std::vector<PendingProp> pending_;
   std::map<std::pair<int, int>, ChunkObjects> chunkObjects_;
 };
 
