@@ -148,9 +148,15 @@ CityModel generateCity(const CityParams& params) {
               openLots);
   }
 
+  std::vector<Bay> bays{m.landmarks.prison.bay, m.landmarks.farm.bay};
+  for (const Destination& d : m.destinations) bays.push_back(d.bay);
+  std::vector<SweptPath> busPaths = bayExitPaths(m.lanes, bays);
+  for (SweptPath& p : cornerPaths(m.lanes)) busPaths.push_back(std::move(p));
+  const SweptArea busArea(std::move(busPaths));
   bl::Random scenery = stageRandom(params.seed, kScenery);
-  placeScenery({m.layout, m.lanes, m.blocks, openLots, m.layBys, keepClear, m.landmarks, params.treeDensity},
-               scenery, m.props, m.parks);
+  placeScenery(
+      {m.layout, m.lanes, m.blocks, openLots, m.layBys, keepClear, m.landmarks, params.treeDensity, busArea},
+      scenery, m.props, m.parks);
 
   m.traffic = TrafficNetwork::build(
       g, m.lanes, {params.nodeSpacing, params.aiPathLength, params.trafficGroupLength, params.aiSpawnPaths});

@@ -26,7 +26,7 @@ class Placer {
     for (const OrientedRect& r : in_.keepClear) {
       if (r.contains(p, radius)) return false;
     }
-    return true;
+    return !in_.busPaths.touches(p, radius);
   }
   bool onLayBy(int edge, int side, float along) const {
     for (const LayBy& l : in_.layBys) {
