@@ -14,6 +14,7 @@
 #include "content/city/city_palette.h"
 #include "content/city/city_surface.h"
 #include "content/city/city_traffic_scene.h"
+#include "content/city/cobble_texture.h"
 #include "content/city/fall_catcher.h"
 #include "content/city/knock_over.h"
 #include "content/city/water_drag.h"
@@ -319,7 +320,12 @@ class CityBuilder {
             maker_.render(*maker_.make("Paint", root, kCityTag), paint, materials_.surface, false));
       if (rough) {
         bl::Object* r = maker_.make("Rough Road", root, kRoughRoadTag);
-        o.always.push_back(maker_.render(*r, rough, materials_.surface, false));
+        // The setts lie in world space, so they run on unbroken from one strip of road to the next.
+        std::vector<bl::Vec2> uv;
+        uv.reserve(rough->vertices().size());
+        for (const Vec3& v : rough->vertices()) uv.push_back({v.x / kCobbleTile, v.z / kCobbleTile});
+        rough->setUv(std::move(uv));
+        o.always.push_back(maker_.render(*r, rough, materials_.cobbles, false));
         r->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*rough));
       }
       o.detailMesh = detail;
