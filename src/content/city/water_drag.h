@@ -15,7 +15,7 @@ namespace busline {
 
 class WaterDrag : public bl::Component {
  public:
-  float drag = 2.5f;  // 1/s, share of the velocity taken away per second (as a rigid body's drag)
+  float drag = 10.0f;  // 1/s, share of the velocity taken away per second (as a rigid body's drag)
 
   void everyPhysicsStep() override;
   void onTriggerStay(bl::Collider& other) override;
