@@ -179,7 +179,9 @@ void blocks(const CityModel& m, CityChunks& chunks) {
   for (const Destination& d : m.destinations) {
     if (d.hasFuelBay) continue;  // its forecourt is at road level
     const Building& b = m.buildings[d.building];
-    const float front = d.lot.halfSize.y,
+    // It reaches a little over the sidewalk, so no sliver of the lot shows between the two.
+    constexpr float kOverSidewalk = 0.05f;  // m
+    const float front = d.lot.halfSize.y + kOverSidewalk,
                 door = d.lot.toLocal(b.footprint.point({0, b.footprint.halfSize.y})).y;
     const OrientedRect yard{
         d.lot.point({0, (front + door) * 0.5f}), {d.lot.halfSize.x, (front - door) * 0.5f}, d.lot.heading};
