@@ -217,9 +217,13 @@ class CityBuilder {
       const Vec2 mid = (f.a + f.b) * 0.5f, d = f.b - f.a;
       const float base = groundHeightAt(m_, streets_, mid);
       CityChunk& c = chunks_.at(mid);
-      addFenceMesh(c.detail, f, base);
-      const bool big = f.kind == FenceKind::Wall || f.kind == FenceKind::Hedge;
-      if (big) addFenceMesh(c.far, f, base);
+      if (f.kind == FenceKind::Hedge) {
+        // The world's edge is drawn with the open country round it: always, in one go.
+        addFenceMesh(chunks_.countryside, f, base);
+      } else {
+        addFenceMesh(c.detail, f, base);
+        if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
+      }
       const float thick = f.kind == FenceKind::Hedge ? kHedgeThickness : f.kind == FenceKind::Wall ? 0.6f : 0.2f;
       const char* group = f.kind == FenceKind::Hedge  ? "world edge"
                           : f.kind == FenceKind::Wall ? "building walls"
