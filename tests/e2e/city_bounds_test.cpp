@@ -38,14 +38,15 @@ bl::Vec3 toVec3(const json& v) {
 
 std::string driveScript(bl::Vec3 at, float heading) {
   std::ostringstream s;
-  s << "{\"t\": 0.3, \"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [" << at.x << ", "
-    << at.y << ", " << at.z << "]}\n";
+  s << "{\"t\": 0.3, \"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [" << at.x
+    << ", " << at.y << ", " << at.z << "]}\n";
   s << "{\"t\": 0.3, \"do\": \"message\", \"path\": \"City\", \"method\": \"FaceCar\", \"arg\": " << heading
     << ".0}\n";
   s << "{\"t\": " << kDriveFrom << ", \"do\": \"key\", \"key\": \"up\", \"state\": \"down\"}\n";
   for (double t = kDriveFrom; t <= kDriveTo + 1e-6; t += kSampleEvery) {
     s << "{\"t\": " << t
-      << ", \"do\": \"sample\", \"path\": \"City\", \"component\": \"FallCatcher\", \"field\": \"carPosition\"}\n";
+      << ", \"do\": \"sample\", \"path\": \"City\", \"component\": \"FallCatcher\", \"field\": "
+         "\"carPosition\"}\n";
   }
   s << "{\"t\": " << kDriveTo << ", \"do\": \"key\", \"key\": \"up\", \"state\": \"up\"}\n";
   s << "{\"t\": " << kDriveTo + 0.1 << ", \"do\": \"quit\"}\n";
@@ -73,7 +74,8 @@ float openBankX(const CityModel& m) {
     bool clear = true;
     for (const BridgeDeck& d : m.landmarks.bridges) clear &= std::fabs(d.deck.center.x - x) > 40;
     for (const Prop& p : m.props) {
-      if (std::fabs(p.position.x - x) < 6 && p.position.y > r.north - 1 && p.position.y < r.north + 30) clear = false;
+      if (std::fabs(p.position.x - x) < 6 && p.position.y > r.north - 1 && p.position.y < r.north + 30)
+        clear = false;
     }
     if (clear) return x;
   }

@@ -9,14 +9,15 @@ using bl::Vec2;
 
 namespace {
 
-constexpr float kStep = 0.5f;        // m of rear-axle travel between poses
-constexpr float kRunOut = 16.0f;     // m driven straight on once the manoeuvre is done
-constexpr float kRunIn = 12.0f;      // m driven along the incoming lane before a turn
+constexpr float kStep = 0.5f;     // m of rear-axle travel between poses
+constexpr float kRunOut = 16.0f;  // m driven straight on once the manoeuvre is done
+constexpr float kRunIn = 12.0f;   // m driven along the incoming lane before a turn
 
 // Follows the rear axle through straight runs and arcs, keeping each pose.
 class PathBuilder {
  public:
-  PathBuilder(const SweptBus& bus, Vec2 rearAxle, float heading) : bus_(bus), at_(rearAxle), heading_(heading) {
+  PathBuilder(const SweptBus& bus, Vec2 rearAxle, float heading)
+      : bus_(bus), at_(rearAxle), heading_(heading) {
     pose();
   }
   // `radius` > 0 turns right, < 0 left, 0 drives straight.
@@ -53,12 +54,15 @@ class PathBuilder {
 
 float rearAxleRadius(const SweptBus& bus, float turningCircle) {
   const float outerFront = turningCircle * 0.5f;
-  return std::sqrt(std::max(0.0f, outerFront * outerFront - bus.wheelbase * bus.wheelbase)) - bus.track * 0.5f;
+  return std::sqrt(std::max(0.0f, outerFront * outerFront - bus.wheelbase * bus.wheelbase)) -
+         bus.track * 0.5f;
 }
 
 bool SweptPath::touches(Vec2 p, float radius) const {
-  if (p.x < min.x - radius || p.y < min.y - radius || p.x > max.x + radius || p.y > max.y + radius) return false;
-  return std::any_of(poses.begin(), poses.end(), [&](const OrientedRect& r) { return r.contains(p, radius); });
+  if (p.x < min.x - radius || p.y < min.y - radius || p.x > max.x + radius || p.y > max.y + radius)
+    return false;
+  return std::any_of(poses.begin(), poses.end(),
+                     [&](const OrientedRect& r) { return r.contains(p, radius); });
 }
 
 bool SweptPath::overlaps(const OrientedRect& o) const {
@@ -67,7 +71,8 @@ bool SweptPath::overlaps(const OrientedRect& o) const {
       o.center.y > max.y + reach) {
     return false;
   }
-  return std::any_of(poses.begin(), poses.end(), [&](const OrientedRect& r) { return busline::overlaps(r, o); });
+  return std::any_of(poses.begin(), poses.end(),
+                     [&](const OrientedRect& r) { return busline::overlaps(r, o); });
 }
 
 SweptPath bayExitPath(const LaneNetwork& lanes, const Bay& bay, float turningCircle, const SweptBus& bus) {
@@ -92,7 +97,8 @@ SweptPath bayExitPath(const LaneNetwork& lanes, const Bay& bay, float turningCir
   return b.done();
 }
 
-SweptPath rightTurnPath(const LaneSegment& from, const LaneSegment& to, float turningCircle, const SweptBus& bus) {
+SweptPath rightTurnPath(const LaneSegment& from, const LaneSegment& to, float turningCircle,
+                        const SweptBus& bus) {
   const float radius = rearAxleRadius(bus, turningCircle);
   const float turn = bl::deltaAngle(from.heading, to.heading);  // deg, > 0 to the right
   // Where the two centre lines cross.
@@ -117,7 +123,8 @@ std::vector<SweptPath> cornerPaths(const LaneNetwork& lanes) {
       if (s.nextTurn[k] != Turn::Right) continue;
       const LaneSegment& to = lanes.segment(s.next[k]);
       if (to.lane != 0) continue;
-      for (float circle : {kTightTurningCircle, kWideTurningCircle}) out.push_back(rightTurnPath(s, to, circle));
+      for (float circle : {kTightTurningCircle, kWideTurningCircle})
+        out.push_back(rightTurnPath(s, to, circle));
     }
   }
   return out;
@@ -135,8 +142,10 @@ std::vector<SweptPath> bayExitPaths(const LaneNetwork& lanes, const std::vector<
 SweptArea::SweptArea(std::vector<SweptPath> paths) : paths_(std::move(paths)) {
   for (size_t k = 0; k < paths_.size(); ++k) {
     const SweptPath& p = paths_[k];
-    const int x0 = static_cast<int>(std::floor(p.min.x / kCell)), x1 = static_cast<int>(std::floor(p.max.x / kCell));
-    const int y0 = static_cast<int>(std::floor(p.min.y / kCell)), y1 = static_cast<int>(std::floor(p.max.y / kCell));
+    const int x0 = static_cast<int>(std::floor(p.min.x / kCell)),
+              x1 = static_cast<int>(std::floor(p.max.x / kCell));
+    const int y0 = static_cast<int>(std::floor(p.min.y / kCell)),
+              y1 = static_cast<int>(std::floor(p.max.y / kCell));
     for (int cx = x0; cx <= x1; ++cx) {
       for (int cy = y0; cy <= y1; ++cy) cells_[key(cx, cy)].push_back(static_cast<int>(k));
     }
@@ -145,8 +154,10 @@ SweptArea::SweptArea(std::vector<SweptPath> paths) : paths_(std::move(paths)) {
 
 bool SweptArea::touches(Vec2 p, float radius) const {
   // A prop's radius is far below a cell: its own cell and the next ones within reach will do.
-  const int x0 = static_cast<int>(std::floor((p.x - radius) / kCell)), x1 = static_cast<int>(std::floor((p.x + radius) / kCell));
-  const int y0 = static_cast<int>(std::floor((p.y - radius) / kCell)), y1 = static_cast<int>(std::floor((p.y + radius) / kCell));
+  const int x0 = static_cast<int>(std::floor((p.x - radius) / kCell)),
+            x1 = static_cast<int>(std::floor((p.x + radius) / kCell));
+  const int y0 = static_cast<int>(std::floor((p.y - radius) / kCell)),
+            y1 = static_cast<int>(std::floor((p.y + radius) / kCell));
   for (int cx = x0; cx <= x1; ++cx) {
     for (int cy = y0; cy <= y1; ++cy) {
       const auto it = cells_.find(key(cx, cy));

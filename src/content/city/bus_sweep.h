@@ -42,7 +42,8 @@ struct SweptPath {
 // Out of a bay that opens onto the kerb lane of its street: an S-bend into the lane's
 // centre line at full lock both ways, then on along the lane. A turning circle of 0
 // drives straight on out of the bay, over the kerb at its end.
-SweptPath bayExitPath(const LaneNetwork& lanes, const Bay& bay, float turningCircle, const SweptBus& bus = {});
+SweptPath bayExitPath(const LaneNetwork& lanes, const Bay& bay, float turningCircle,
+                      const SweptBus& bus = {});
 // From one lane into another on a right turn: along the incoming centre line, an arc
 // tangent to both centre lines, and on along the outgoing one.
 SweptPath rightTurnPath(const LaneSegment& from, const LaneSegment& to, float turningCircle,
@@ -61,7 +62,9 @@ class SweptArea {
 
  private:
   static constexpr float kCell = 50.0f;  // m
-  long long key(int cx, int cy) const { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }
+  long long key(int cx, int cy) const {
+    return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy);
+  }
   std::vector<SweptPath> paths_;
   std::unordered_map<long long, std::vector<int>> cells_;
 };

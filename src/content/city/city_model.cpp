@@ -101,12 +101,13 @@ void closeTheWorld(CityModel& m) {
       m.fences.push_back({a + (b - a) * t0, a + (b - a) * t1, kHedgeHeight, FenceKind::Hedge});
     }
   }
-  constexpr float kPondRailGap = 0.6f;  // m between the water's edge and its railing
+  constexpr float kPondRailGap = 0.6f;     // m between the water's edge and its railing
   constexpr float kPondRailHeight = 1.0f;  // m
   for (const Park& park : m.parks) {
     if (!park.hasPond) continue;
     const auto c = park.pond.grown(kPondRailGap).corners();
-    for (int k = 0; k < 4; ++k) m.fences.push_back({c[k], c[(k + 1) % 4], kPondRailHeight, FenceKind::Railing});
+    for (int k = 0; k < 4; ++k)
+      m.fences.push_back({c[k], c[(k + 1) % 4], kPondRailHeight, FenceKind::Railing});
   }
 }
 

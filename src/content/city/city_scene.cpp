@@ -17,8 +17,8 @@
 #include "content/city/cobble_texture.h"
 #include "content/city/fall_catcher.h"
 #include "content/city/knock_over.h"
-#include "content/city/water_drag.h"
 #include "content/city/street_index.h"
+#include "content/city/water_drag.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -224,7 +224,9 @@ class CityBuilder {
         addFenceMesh(c.detail, f, base);
         if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
       }
-      const float thick = f.kind == FenceKind::Hedge ? kHedgeThickness : f.kind == FenceKind::Wall ? 0.6f : 0.2f;
+      const float thick = f.kind == FenceKind::Hedge  ? kHedgeThickness
+                          : f.kind == FenceKind::Wall ? 0.6f
+                                                      : 0.2f;
       const char* group = f.kind == FenceKind::Hedge  ? "world edge"
                           : f.kind == FenceKind::Wall ? "building walls"
                                                       : "fences";
@@ -255,8 +257,8 @@ class CityBuilder {
 
   // A light prop: a body of its own, asleep where it stands, tagged as part of the city
   // so that knocking it over is a bump.
-  void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount, int farFirst,
-                 int farCount) {
+  void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount,
+                 int farFirst, int farCount) {
     ChunkObjects& o = chunkObjects_[{c.x, c.z}];
     if (!o.furniture) o.furniture = maker_.make("Street Furniture", chunkObject(c), kCityTag);
     bl::Object* prop = maker_.make(propKindName(p.kind), *o.furniture, kCityTag);

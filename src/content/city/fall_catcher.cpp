@@ -68,7 +68,8 @@ void FallCatcher::refresh() {
     watched_.emplace_back(body);
   };
   if (car_) watch(car_->getComponent<bl::RigidBody>());
-  for (bl::WheelCollider* wheel : engine().findObjectsOfType<bl::WheelCollider>()) watch(wheel->attachedRigidBody());
+  for (bl::WheelCollider* wheel : engine().findObjectsOfType<bl::WheelCollider>())
+    watch(wheel->attachedRigidBody());
 }
 
 void FallCatcher::everyPhysicsStep() {

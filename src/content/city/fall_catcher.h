@@ -19,11 +19,11 @@ struct CityModel;
 
 class FallCatcher : public bl::Component {
  public:
-  float killHeight = -10;        // m, below the lowest surface of the city
-  float refreshInterval = 1;     // s of game time between looks for new vehicles
-  float dropHeight = 0.4f;       // m above the road, so the wheels settle onto it
-  bl::Vec3 carPosition;          // read only: the "Car"'s position after the last physics step
-  int recoveries = 0;            // read only: vehicles put back so far
+  float killHeight = -10;     // m, below the lowest surface of the city
+  float refreshInterval = 1;  // s of game time between looks for new vehicles
+  float dropHeight = 0.4f;    // m above the road, so the wheels settle onto it
+  bl::Vec3 carPosition;       // read only: the "Car"'s position after the last physics step
+  int recoveries = 0;         // read only: vehicles put back so far
 
   // The "Car" is moved here at rest, keeping its heading (a position on the ground).
   void PlaceCar(bl::Vec3 position);

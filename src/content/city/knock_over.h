@@ -19,7 +19,7 @@ namespace busline {
 
 // How a light prop stands and falls: its box (m, x across, y up, z along) and mass.
 struct KnockableShape {
-  bl::Vec3 size;  // m
+  bl::Vec3 size;   // m
   float mass = 0;  // kg
 };
 // False for what stays put: buildings' neighbours, big trees, shelters, pumps, towers.

@@ -29,7 +29,7 @@ struct SceneryInput {
   const std::vector<LayBy>& layBys;
   const std::vector<OrientedRect>& keepClear;
   const Landmarks& landmarks;
-  float treeDensity;  // 0..1
+  float treeDensity;          // 0..1
   const SweptArea& busPaths;  // bay exits and street corners, kept clear for buses
 };
 

@@ -23,7 +23,8 @@ std::vector<Obstacle> obstaclesOf(const CityModel& m) {
   std::vector<Obstacle> out;
   for (const Building& b : m.buildings) out.push_back({b.name, b.footprint});
   for (const Prop& p : m.props) {
-    if (p.kind != PropKind::Bush) out.push_back({propKindName(p.kind), {p.position, propHalfSize(p.kind), p.heading}});
+    if (p.kind != PropKind::Bush)
+      out.push_back({propKindName(p.kind), {p.position, propHalfSize(p.kind), p.heading}});
   }
   for (const Fence& f : m.fences) {
     const bl::Vec2 d = f.b - f.a;
@@ -31,7 +32,8 @@ std::vector<Obstacle> obstaclesOf(const CityModel& m) {
   }
   for (const Junction& j : m.junctions) {
     if (!j.signalled) continue;
-    for (const JunctionApproach& a : j.approaches) out.push_back({"signal pole", {a.pole, {0.15f, 0.15f}, 0}});
+    for (const JunctionApproach& a : j.approaches)
+      out.push_back({"signal pole", {a.pole, {0.15f, 0.15f}, 0}});
   }
   return out;
 }
@@ -56,13 +58,14 @@ TEST_P(CityTest, EveryBayCanBeLeftWithoutStrikingAnything) {
     checkPath(straight, "driving straight out of the " + name + " bay", obstacles, f);
     for (float circle : {kTightTurningCircle, kWideTurningCircle, kGentlePullOutCircle}) {
       const SweptPath path = bayExitPath(m.lanes, bay, circle);
-      checkPath(path, "leaving the " + name + " bay (" + std::to_string(static_cast<int>(circle)) + " m circle)",
+      checkPath(path,
+                "leaving the " + name + " bay (" + std::to_string(static_cast<int>(circle)) + " m circle)",
                 obstacles, f);
       // It ends in the kerb lane, on its centre line.
       const LaneSegment& lane = m.lanes.segment(bay.accessLane);
       const OrientedRect& last = path.poses.back();
-      if (distancePointSegment(last.center, lane.start - lane.direction * 50.0f, lane.end + lane.direction * 50.0f) >
-          0.3f) {
+      if (distancePointSegment(last.center, lane.start - lane.direction * 50.0f,
+                               lane.end + lane.direction * 50.0f) > 0.3f) {
         f.add("leaving the " + name + " bay does not end in its lane");
       }
     }
@@ -76,7 +79,8 @@ TEST_P(CityTest, EveryStreetCornerLeavesRoomForABusTurningRight) {
   const std::vector<SweptPath> corners = cornerPaths(m.lanes);
   EXPECT_GT(corners.size(), 100u);
   Failures f;
-  for (const SweptPath& p : corners) checkPath(p, "a right turn at " + where(p.poses.front().center), obstacles, f);
+  for (const SweptPath& p : corners)
+    checkPath(p, "a right turn at " + where(p.poses.front().center), obstacles, f);
   EXPECT_TRUE(f.empty()) << f.report();
 }
 
