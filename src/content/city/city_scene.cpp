@@ -262,7 +262,10 @@ class CityBuilder {
     ChunkObjects& o = chunkObjects_[{c.x, c.z}];
     if (!o.furniture) o.furniture = maker_.make("Street Furniture", chunkObject(c), kCityTag);
     bl::Object* prop = maker_.make(propKindName(p.kind), *o.furniture, kCityTag);
-    prop->transform().setPose(onRoad(p.position, base), facing(p.heading));
+    // It sleeps a hair above the ground, out of contact: a resting contact would be
+    // reported every physics step for every prop in town. Hit, it drops the last bit.
+    constexpr float kRestGap = 0.08f;  // m
+    prop->transform().setPose(onRoad(p.position, base + kRestGap), facing(p.heading));
     const KnockableShape shape = knockableShape(p);
     auto* box = prop->addComponent<bl::BoxCollider>();
     box->setCenter({0, shape.size.y * 0.5f, 0});
@@ -273,11 +276,13 @@ class CityBuilder {
     // Heavy at the foot, as a post set in the pavement is: a blow higher up tips it over.
     constexpr float kFootShare = 0.2f;  // of the height
     body->setCenterOfMass({0, shape.size.y * kFootShare, 0});
-    sleeper_->bodies.emplace_back(body);
     auto* knock = prop->addComponent<KnockOver>();
     knock->kind = p.kind;
     knock->scale = p.scale;
     knock->material = materials_.surface;
+    knock->sleeper = bl::Ref<FurnitureSleeper>(sleeper_);
+    knock->restPosition = prop->transform().position();
+    knock->restRotation = prop->transform().rotation();
     pending_.push_back({knock, {c.x, c.z}, detailFirst, detailCount, farFirst, farCount});
   }
 
@@ -341,7 +346,7 @@ class CityBuilder {
         o.detail.push_back(maker_.render(*maker_.make("Detail", root, kCityTag), detail, materials_.surface));
       }
       if (far) o.far.push_back(maker_.render(*maker_.make("Far", root, kCityTag), far, materials_.surface));
-      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far);
+      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far, o.furniture);
     }
     detailSwitch->update(m_.start.position);
     for (const PendingProp& p : pending_) {

@@ -86,14 +86,26 @@ void KnockOver::knockOver() {
   renderer->setSharedMaterial(material);
 }
 
+void KnockOver::onEnable() {
+  if (!knocked) transform().setPose(restPosition, restRotation);
+  auto* body = object().getComponent<bl::RigidBody>();
+  if (body && sleeper) sleeper->sleepSoon(*body);
+}
+
+void FurnitureSleeper::sleepSoon(bl::RigidBody& body) {
+  waiting_.push_back({bl::Ref<bl::RigidBody>(&body), 0});
+  if (!enabled()) setEnabled(true);
+}
+
 void FurnitureSleeper::everyPhysicsStep() {
-  // The first step takes the bodies in awake; from the next they can be put to sleep.
-  if (++steps_ < 2) return;
-  for (auto& body : bodies) {
-    if (body) body->sleep();
-  }
-  bodies.clear();
-  setEnabled(false);
+  // The first step takes a body in awake; from the next it can be put to sleep.
+  std::erase_if(waiting_, [](Waiting& w) {
+    if (!w.body) return true;
+    if (++w.steps < 2) return false;
+    w.body->sleep();
+    return true;
+  });
+  if (waiting_.empty()) setEnabled(false);
 }
 
 }  // namespace busline

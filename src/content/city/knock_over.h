@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
+#include "platform/math/quat.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -32,6 +33,8 @@ struct MeshPart {
   int first = 0, count = 0;
 };
 
+class FurnitureSleeper;
+
 class KnockOver : public bl::Component {
  public:
   bool knocked = false;  // read only: hit at least once
@@ -41,7 +44,13 @@ class KnockOver : public bl::Component {
   float scale = 1;
   std::vector<MeshPart> parts;  // the prop inside its chunk's meshes (detail, far)
   std::shared_ptr<bl::Material> material;
+  bl::Ref<FurnitureSleeper> sleeper;
+  bl::Vec3 restPosition;  // where it stands until it is hit
+  bl::Quat restRotation;
 
+  // Each time the prop joins the physics (its chunk came near), it is put back
+  // where it stands, unless it has been knocked over, and to sleep.
+  void onEnable() override;
   void onCollisionEnter(const bl::Collision& collision) override;
   // Takes the prop out of the chunk meshes and draws it on its own.
   void knockOver();
@@ -49,17 +58,21 @@ class KnockOver : public bl::Component {
   static void describe(bl::TypeBuilder<KnockOver>& t) { t.field("knocked", &KnockOver::knocked); }
 };
 
-// On the city's root: puts every piece of street furniture to sleep once the
-// physics world has taken them in, then switches itself off.
+// On the city's root: puts street furniture to sleep once the physics world has
+// taken it in, and switches itself off while there is none waiting.
 class FurnitureSleeper : public bl::Component {
  public:
-  std::vector<bl::Ref<bl::RigidBody>> bodies;
+  void sleepSoon(bl::RigidBody& body);
 
   void everyPhysicsStep() override;
   static void describe(bl::TypeBuilder<FurnitureSleeper>&) {}
 
  private:
-  int steps_ = 0;
+  struct Waiting {
+    bl::Ref<bl::RigidBody> body;
+    int steps = 0;  // physics steps seen since it joined
+  };
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace busline

@@ -12,6 +12,7 @@
 #include "content/city/city_generator.h"
 #include "content/city/city_info.h"
 #include "content/city/city_names.h"
+#include "content/city/knock_over.h"
 #include "platform/core/data_loader.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -272,8 +273,10 @@ TEST_F(CityScene, NearChunksDrawDetailAndFarOnesBoxes) {
     }
   });
   EXPECT_EQ(drawn, 0) << "nothing drawn beyond the draw distance";
+  EXPECT_TRUE(engine_->findObjectsOfType<KnockOver>().empty()) << "no street furniture in the physics far away";
   sw->update({0, 2, 0});
   EXPECT_EQ(sw->detailedChunks(), centre);
+  EXPECT_FALSE(engine_->findObjectsOfType<KnockOver>().empty()) << "near by it is back";
 }
 
 // What a ray straight down meets, as the driving camera's shake test and the

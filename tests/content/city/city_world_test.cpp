@@ -64,7 +64,7 @@ class CityWorld : public ::testing::Test {
 TEST_F(CityWorld, FurnitureSleepsUntilHitAndALampPostFallsWithoutStoppingTheBus) {
   run(0.5);
   const auto all = furniture();
-  ASSERT_GT(all.size(), 500u);
+  ASSERT_GT(all.size(), 50u) << "street furniture near the start takes part in the physics";
   int knocked = 0, awake = 0;
   KnockOver* lamp = nullptr;
   for (KnockOver* k : all) {
@@ -81,10 +81,10 @@ TEST_F(CityWorld, FurnitureSleepsUntilHitAndALampPostFallsWithoutStoppingTheBus)
   const float speed = 78 / 3.6f;
   bl::RigidBody* body = bus(post - lamp->transform().right() * 12.0f + bl::Vec3{0, 0.2f, 0},
                             lamp->transform().eulerAngles().y + 90, speed, false);
-  run(1.0);
+  run(2.0);
   EXPECT_TRUE(lamp->knocked);
   EXPECT_NE(lamp->object().getComponent<bl::MeshRenderer>(), nullptr) << "drawn on its own once it moves";
-  EXPECT_GT(bl::angle(lamp->transform().up(), bl::Vec3::up()), 20.0f) << "the post tips over";
+  EXPECT_GT(bl::angle(lamp->transform().up(), bl::Vec3::up()), 60.0f) << "the post has fallen over";
   EXPECT_GT(bl::length(body->velocity()), speed * 0.85f) << "a lamp post takes a little speed, not all of it";
 }
 
