@@ -53,17 +53,22 @@ std::string driveScript(bl::Vec3 at, float heading) {
   return s.str();
 }
 
-std::vector<bl::Vec3> driveAndSample(const std::string& name, bl::Vec3 at, float heading) {
+json runCity(const std::string& name, const std::string& script) {
   const std::string file = e2e::tempPath("city-bounds-" + name + ".jsonl");
-  e2e::writeFile(file, driveScript(at, heading));
+  e2e::writeFile(file, script);
   auto r = e2e::runBusline({"--headless", "--scene", "CityTest", "--script", file, "--data-dir",
                             e2e::tempPath("city-bounds-data-" + name), "--report", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<bl::Vec3> out;
-  if (r.status != 0) return out;
+  if (r.status != 0) return json::object();
   const json report = json::parse(r.out);
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
-  for (const json& s : report["samples"]) out.push_back(toVec3(s["value"]));
+  return report;
+}
+
+std::vector<bl::Vec3> driveAndSample(const std::string& name, bl::Vec3 at, float heading) {
+  const json report = runCity(name, driveScript(at, heading));
+  std::vector<bl::Vec3> out;
+  for (const json& s : report.value("samples", json::array())) out.push_back(toVec3(s["value"]));
   return out;
 }
 
@@ -106,6 +111,30 @@ TEST(CityBounds, DrivenAtTheMapEdgeTheBusStaysInsideOnTheGround) {
     EXPECT_GT(p.y, kGrassHeight - 0.5f) << "on the ground, not under it";
   }
   EXPECT_LT(samples.back().x, m.extentMin.x + 20) << "it did drive up to the edge";
+}
+
+// As through a hole in the ground: the bus put far below the city is caught and set
+// back on a road, with a warning, never an error.
+TEST(CityBounds, ABusBelowTheGroundIsPutBackOnTheRoad) {
+  std::ostringstream script;
+  script << "{\"t\": 0.3, \"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [100, "
+            "-40, 100]}\n";
+  for (double t : {0.2, 1.5}) {
+    script << "{\"t\": " << t
+           << ", \"do\": \"sample\", \"path\": \"City\", \"component\": \"FallCatcher\", \"field\": "
+              "\"recoveries\"}\n";
+  }
+  script << "{\"t\": 1.5, \"do\": \"sample\", \"path\": \"City\", \"component\": \"FallCatcher\", \"field\": "
+            "\"carPosition\"}\n";
+  script << "{\"t\": 1.6, \"do\": \"quit\"}\n";
+  const json report = runCity("fall", script.str());
+  ASSERT_EQ(report.value("samples", json::array()).size(), 3u) << report.dump();
+  EXPECT_EQ(report["samples"][0]["value"], 0);
+  EXPECT_EQ(report["samples"][1]["value"], 1);
+  const bl::Vec3 p = toVec3(report["samples"][2]["value"]);
+  EXPECT_NEAR(p.y, kRoadHeight, 0.5f) << "standing on the road";
+  const std::string warnings = report["warnings"].dump();
+  EXPECT_NE(warnings.find("fell below the ground"), std::string::npos) << warnings;
 }
 
 }  // namespace
