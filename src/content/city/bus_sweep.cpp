@@ -61,8 +61,11 @@ float rearAxleRadius(const SweptBus& bus, float turningCircle) {
 bool SweptPath::touches(Vec2 p, float radius) const {
   if (p.x < min.x - radius || p.y < min.y - radius || p.x > max.x + radius || p.y > max.y + radius)
     return false;
-  return std::any_of(poses.begin(), poses.end(),
-                     [&](const OrientedRect& r) { return r.contains(p, radius); });
+  return std::any_of(poses.begin(), poses.end(), [&](const OrientedRect& r) {
+    // Most poses are far from the point: a circle round each rules them out cheaply.
+    const float reach = r.halfSize.x + r.halfSize.y + radius;
+    return bl::sqrLength(p - r.center) <= reach * reach && r.contains(p, radius);
+  });
 }
 
 bool SweptPath::overlaps(const OrientedRect& o) const {
