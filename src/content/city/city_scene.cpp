@@ -157,16 +157,8 @@ PropSolid solidOf(const Prop& p) {
 
 struct ChunkObjects {
   bl::Object* root = nullptr;
-  bl::Object* furniture = nullptr;  // the light props that fall over
-  std::shared_ptr<bl::Mesh> detailMesh, farMesh;
+  std::vector<FurnitureSpot> furnitureSpots;  // the light props that fall over
   std::vector<bl::MeshRenderer*> always, detail, far;
-};
-
-// A light prop waiting for its chunk's meshes to be built.
-struct PendingProp {
-  KnockOver* knock;
-  std::pair<int, int> chunk;
-  int detailFirst, detailCount, farFirst, farCount;
 };
 
 class CityBuilder {
@@ -255,35 +247,11 @@ class CityBuilder {
     return *o.root;
   }
 
-  // A light prop: a body of its own, asleep where it stands, tagged as part of the city
-  // so that knocking it over is a bump.
+  // A light prop: a body of its own, made when its chunk first comes near (see knock_over.h).
   void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount,
                  int farFirst, int farCount) {
-    ChunkObjects& o = chunkObjects_[{c.x, c.z}];
-    if (!o.furniture) o.furniture = maker_.make("Street Furniture", chunkObject(c), kCityTag);
-    bl::Object* prop = maker_.make(propKindName(p.kind), *o.furniture, kCityTag);
-    // It sleeps a hair above the ground, out of contact: a resting contact would be
-    // reported every physics step for every prop in town. Hit, it drops the last bit.
-    constexpr float kRestGap = 0.08f;  // m
-    prop->transform().setPose(onRoad(p.position, base + kRestGap), facing(p.heading));
-    const KnockableShape shape = knockableShape(p);
-    auto* box = prop->addComponent<bl::BoxCollider>();
-    box->setCenter({0, shape.size.y * 0.5f, 0});
-    box->setSize(shape.size);
-    auto* body = prop->addComponent<bl::RigidBody>();
-    body->setMass(shape.mass);
-    body->setAngularDrag(0.5f);
-    // Heavy at the foot, as a post set in the pavement is: a blow higher up tips it over.
-    constexpr float kFootShare = 0.2f;  // of the height
-    body->setCenterOfMass({0, shape.size.y * kFootShare, 0});
-    auto* knock = prop->addComponent<KnockOver>();
-    knock->kind = p.kind;
-    knock->scale = p.scale;
-    knock->material = materials_.surface;
-    knock->sleeper = bl::Ref<FurnitureSleeper>(sleeper_);
-    knock->restPosition = prop->transform().position();
-    knock->restRotation = prop->transform().rotation();
-    pending_.push_back({knock, {c.x, c.z}, detailFirst, detailCount, farFirst, farCount});
+    chunkObjects_[{c.x, c.z}].furnitureSpots.push_back(
+        {p, base, {nullptr, detailFirst, detailCount}, {nullptr, farFirst, farCount}});
   }
 
   void gasStationCanopy() {
@@ -339,20 +307,26 @@ class CityBuilder {
         o.always.push_back(maker_.render(*r, rough, materials_.cobbles, false));
         r->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*rough));
       }
-      o.detailMesh = detail;
-      o.farMesh = far;
       if (detail) {
         counts_.triangles += detail->triangleCount();
         o.detail.push_back(maker_.render(*maker_.make("Detail", root, kCityTag), detail, materials_.surface));
       }
       if (far) o.far.push_back(maker_.render(*maker_.make("Far", root, kCityTag), far, materials_.surface));
-      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far, o.furniture);
+      bl::Object* furniture = nullptr;
+      std::function<void()> makeIt;
+      if (!o.furnitureSpots.empty()) {
+        furniture = maker_.make("Street Furniture", root, kCityTag);
+        for (FurnitureSpot& spot : o.furnitureSpots) spot.detail.mesh = detail, spot.far.mesh = far;
+        makeIt = [engine = &maker_.engine(), holder = bl::Ref<bl::Object>(furniture),
+                  spots = std::move(o.furnitureSpots), material = materials_.surface,
+                  sleeper = bl::Ref<FurnitureSleeper>(sleeper_)] {
+          if (holder) makeFurniture(*engine, *holder, spots, material, sleeper.get());
+        };
+      }
+      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far, furniture,
+                             std::move(makeIt));
     }
     detailSwitch->update(m_.start.position);
-    for (const PendingProp& p : pending_) {
-      const ChunkObjects& o = chunkObjects_[p.chunk];
-      p.knock->parts = {{o.detailMesh, p.detailFirst, p.detailCount}, {o.farMesh, p.farFirst, p.farCount}};
-    }
     if (auto country = built(chunks_.countryside)) {
       bl::Object* c = maker_.make("Countryside", *chunksRoot_, kCityTag);
       maker_.render(*c, country, materials_.surface, false);
@@ -622,7 +596,6 @@ class CityBuilder {
   CityChunks chunks_;
   bl::Object* chunksRoot_ = nullptr;
   FurnitureSleeper* sleeper_ = nullptr;
-  std::vector<PendingProp> pending_;
   std::map<std::pair<int, int>, ChunkObjects> chunkObjects_;
 };
 

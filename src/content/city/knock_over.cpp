@@ -1,6 +1,9 @@
 #include "content/city/knock_over.h"
 
 #include "content/city/city_mesh_parts.h"
+#include "content/city/city_names.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -57,6 +60,40 @@ KnockableShape knockableShape(const Prop& p) {
       return {{0.2f, 8.0f, 0.2f}, 90};
     default:
       return {{1, 1, 1}, 100};
+  }
+}
+
+void makeFurniture(bl::Engine& engine, bl::Object& holder, const std::vector<FurnitureSpot>& spots,
+                   const std::shared_ptr<bl::Material>& material, FurnitureSleeper* sleeper) {
+  // It sleeps a hair above the ground, out of contact: a resting contact would be
+  // reported every physics step for every prop in town. Hit, it drops the last bit.
+  constexpr float kRestGap = 0.08f;  // m
+  // Heavy at the foot, as a post set in the pavement is: a blow higher up tips it over.
+  constexpr float kFootShare = 0.2f;  // of the height
+  for (const FurnitureSpot& spot : spots) {
+    const Prop& p = spot.prop;
+    // Made switched off and switched on complete, so its colliders join its body at once.
+    bl::Object* prop = engine.createObject(propKindName(p.kind), &holder.transform(), false);
+    prop->setTag(kCityTag);
+    prop->transform().setPose({p.position.x, spot.base + kRestGap, p.position.y},
+                              bl::fromEuler(0, p.heading, 0));
+    const KnockableShape shape = knockableShape(p);
+    auto* box = prop->addComponent<bl::BoxCollider>();
+    box->setCenter({0, shape.size.y * 0.5f, 0});
+    box->setSize(shape.size);
+    auto* body = prop->addComponent<bl::RigidBody>();
+    body->setMass(shape.mass);
+    body->setAngularDrag(0.5f);
+    body->setCenterOfMass({0, shape.size.y * kFootShare, 0});
+    auto* knock = prop->addComponent<KnockOver>();
+    knock->kind = p.kind;
+    knock->scale = p.scale;
+    knock->parts = {spot.detail, spot.far};
+    knock->material = material;
+    knock->sleeper = bl::Ref<FurnitureSleeper>(sleeper);
+    knock->restPosition = prop->transform().position();
+    knock->restRotation = prop->transform().rotation();
+    prop->setActive(true);
   }
 }
 

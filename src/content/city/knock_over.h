@@ -35,6 +35,19 @@ struct MeshPart {
 
 class FurnitureSleeper;
 
+// A light prop of a chunk, waiting for its object to be made.
+struct FurnitureSpot {
+  Prop prop;
+  float base = 0;        // m, the ground under it
+  MeshPart detail, far;  // the prop inside its chunk's meshes
+};
+
+// Makes the props' bodies under `holder`, each set in the pavement as it stands.
+// Chunks make theirs the first time they come near, so a town full of furniture
+// costs nothing to load.
+void makeFurniture(bl::Engine& engine, bl::Object& holder, const std::vector<FurnitureSpot>& spots,
+                   const std::shared_ptr<bl::Material>& material, FurnitureSleeper* sleeper);
+
 class KnockOver : public bl::Component {
  public:
   bool knocked = false;  // read only: hit at least once
