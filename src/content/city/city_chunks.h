@@ -23,7 +23,8 @@ class CityChunks {
   CityChunk& at(bl::Vec2 p);
   CityChunk& cell(int x, int z);
   std::map<std::pair<int, int>, CityChunk>& all() { return chunks_; }
-  // Open country round the chunks: always drawn, so the world never ends in sight.
+  // Open country round the chunks and the hedge at the world's edge: always drawn, so the
+  // world never ends in sight.
   bl::MeshBuilder countryside;
   float size() const { return size_; }
   bl::Vec2 center(const CityChunk& c) const {

@@ -49,6 +49,8 @@ const char* propKindName(PropKind kind);
 // Trees and the big structures stop the bus without failing a level; the small
 // street furniture is harmless to drive into.
 bool propIsSolidScenery(PropKind kind);
+// Trees up to this scale are young street trees, light enough for a bus to knock over.
+inline constexpr float kSmallTreeScale = 1.0f;
 // Half the plan size of the prop's base (m): x across its heading, y along it.
 bl::Vec2 propHalfSize(PropKind kind);
 
@@ -59,7 +61,10 @@ struct Prop {
   float scale = 1;
 };
 
-enum class FenceKind { Wall, Fence, Railing };
+// A hedge bank rings the whole map: the world's edge, too tall and thick to drive through.
+enum class FenceKind { Wall, Fence, Railing, Hedge };
+inline constexpr float kHedgeThickness = 2.4f;  // m
+inline constexpr float kHedgeHeight = 2.6f;     // m
 
 struct Fence {
   bl::Vec2 a, b;

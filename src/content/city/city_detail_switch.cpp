@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -26,8 +27,10 @@ void enable(std::vector<bl::Ref<bl::MeshRenderer>>& list, bool on) {
 
 void CityDetailSwitch::addChunk(bl::Vec2 center, float halfSize, const std::vector<bl::MeshRenderer*>& always,
                                 const std::vector<bl::MeshRenderer*>& detail,
-                                const std::vector<bl::MeshRenderer*>& far) {
-  chunks_.push_back({center, halfSize, refs(always), refs(detail), refs(far), Level::Unset});
+                                const std::vector<bl::MeshRenderer*>& far, bl::Object* furniture,
+                                std::function<void()> makeFurniture) {
+  chunks_.push_back({center, halfSize, refs(always), refs(detail), refs(far), bl::Ref<bl::Object>(furniture),
+                     std::move(makeFurniture), Level::Unset});
 }
 
 void CityDetailSwitch::update(bl::Vec3 camera) {
@@ -48,6 +51,8 @@ void CityDetailSwitch::update(bl::Vec3 camera) {
     enable(c.always, want != Level::Hidden);
     enable(c.detail, want == Level::Detail);
     enable(c.far, want == Level::Far);
+    if (want == Level::Detail && c.makeFurniture) std::exchange(c.makeFurniture, {})();
+    if (bl::Object* furniture = c.furniture.get()) furniture->setActive(want == Level::Detail);
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Keeps what the city draws small: each chunk shows its detailed meshes near the
 // main camera, plain boxes farther out, and nothing beyond the draw distance
-// (where the fog has swallowed it anyway). Colliders are never touched.
+// (where the fog has swallowed it anyway). The ground's colliders are never
+// touched; a chunk's street furniture takes part in the physics only while the
+// chunk is drawn in detail, so that far away it costs nothing.
+#include <functional>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -16,8 +19,11 @@ class CityDetailSwitch : public bl::Component {
   float detailDistance = 200;  // m from the camera to a chunk's nearest point
   float drawDistance = 900;    // m across the ground; a camera up high sees twice its height farther
 
+  // `furniture` (may be null) is switched on with the detailed meshes; `makeFurniture`
+  // fills it the first time.
   void addChunk(bl::Vec2 center, float halfSize, const std::vector<bl::MeshRenderer*>& always,
-                const std::vector<bl::MeshRenderer*>& detail, const std::vector<bl::MeshRenderer*>& far);
+                const std::vector<bl::MeshRenderer*>& detail, const std::vector<bl::MeshRenderer*>& far,
+                bl::Object* furniture = nullptr, std::function<void()> makeFurniture = {});
   // Chooses every chunk's version for a camera at this position.
   void update(bl::Vec3 camera);
   int detailedChunks() const;
@@ -34,6 +40,8 @@ class CityDetailSwitch : public bl::Component {
     bl::Vec2 center;
     float halfSize = 0;
     std::vector<bl::Ref<bl::MeshRenderer>> always, detail, far;
+    bl::Ref<bl::Object> furniture;
+    std::function<void()> makeFurniture;
     Level level = Level::Unset;
   };
   std::vector<Chunk> chunks_;

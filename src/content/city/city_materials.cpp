@@ -1,6 +1,7 @@
 #include "content/city/city_materials.h"
 
 #include "content/city/city_palette.h"
+#include "content/city/cobble_texture.h"
 #include "platform/core/engine.h"
 
 namespace busline {
@@ -29,6 +30,8 @@ std::shared_ptr<bl::Material> getOrMake(bl::Engine& engine, const std::string& n
 CityMaterials cityMaterials(bl::Engine& engine) {
   CityMaterials m;
   m.surface = getOrMake(engine, "city", bl::Shading::Lit, bl::Color::white(), true);
+  m.cobbles = getOrMake(engine, "cityCobbles", bl::Shading::Lit, bl::Color::white(), true);
+  if (!m.cobbles->mainTexture) m.cobbles->mainTexture = makeCobbleTexture();
   m.water = getOrMake(engine, "cityWater", bl::Shading::Lit, palette::kWater, false, bl::BlendMode::Alpha);
   m.red = getOrMake(engine, "signalRed", bl::Shading::Unlit, {1.0f, 0.15f, 0.1f, 1}, false);
   m.amber = getOrMake(engine, "signalAmber", bl::Shading::Unlit, {1.0f, 0.7f, 0.1f, 1}, false);

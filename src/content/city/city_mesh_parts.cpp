@@ -327,6 +327,9 @@ void addFenceMesh(bl::MeshBuilder& b, const Fence& f, float base) {
     case FenceKind::Wall:
       openBox(b, palette::kConcrete, {0, f.height * 0.5f, 0}, {0.6f, f.height, len});
       break;
+    case FenceKind::Hedge:
+      openBox(b, palette::kHedge, {0, f.height * 0.5f, 0}, {kHedgeThickness, f.height, len});
+      break;
     case FenceKind::Railing:
     case FenceKind::Fence: {
       const Color c = f.kind == FenceKind::Railing ? palette::kRailing : palette::kFence;

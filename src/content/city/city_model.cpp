@@ -82,6 +82,35 @@ std::vector<MapLabel> labelsFor(const CityModel& m) {
   return labels;
 }
 
+// Nothing leaves the map: a hedge bank runs round the ground the city stands on
+// (in pieces no longer than a chunk, so each is drawn with the ground under it),
+// the river ends at it, and the park ponds are railed off.
+void closeTheWorld(CityModel& m) {
+  constexpr float kPieceLength = 200;  // m
+  River& river = m.landmarks.river;
+  river.west = std::max(river.west, m.extentMin.x);
+  river.east = std::min(river.east, m.extentMax.x);
+  const Vec2 lo = m.extentMin, hi = m.extentMax;
+  const Vec2 corners[] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 a = corners[k], b = corners[(k + 1) % 4];
+    const int pieces = std::max(1, static_cast<int>(std::ceil(bl::length(b - a) / kPieceLength)));
+    for (int p = 0; p < pieces; ++p) {
+      const float t0 = static_cast<float>(p) / static_cast<float>(pieces),
+                  t1 = static_cast<float>(p + 1) / static_cast<float>(pieces);
+      m.fences.push_back({a + (b - a) * t0, a + (b - a) * t1, kHedgeHeight, FenceKind::Hedge});
+    }
+  }
+  constexpr float kPondRailGap = 0.6f;     // m between the water's edge and its railing
+  constexpr float kPondRailHeight = 1.0f;  // m
+  for (const Park& park : m.parks) {
+    if (!park.hasPond) continue;
+    const auto c = park.pond.grown(kPondRailGap).corners();
+    for (int k = 0; k < 4; ++k)
+      m.fences.push_back({c[k], c[(k + 1) % 4], kPondRailHeight, FenceKind::Railing});
+  }
+}
+
 }  // namespace
 
 CityModel generateCity(const CityParams& params) {
@@ -120,9 +149,15 @@ CityModel generateCity(const CityParams& params) {
               openLots);
   }
 
+  std::vector<Bay> bays{m.landmarks.prison.bay, m.landmarks.farm.bay};
+  for (const Destination& d : m.destinations) bays.push_back(d.bay);
+  std::vector<SweptPath> busPaths = bayExitPaths(m.lanes, bays);
+  for (SweptPath& p : cornerPaths(m.lanes)) busPaths.push_back(std::move(p));
+  const SweptArea busArea(std::move(busPaths));
   bl::Random scenery = stageRandom(params.seed, kScenery);
-  placeScenery({m.layout, m.lanes, m.blocks, openLots, m.layBys, keepClear, m.landmarks, params.treeDensity},
-               scenery, m.props, m.parks);
+  placeScenery(
+      {m.layout, m.lanes, m.blocks, openLots, m.layBys, keepClear, m.landmarks, params.treeDensity, busArea},
+      scenery, m.props, m.parks);
 
   m.traffic = TrafficNetwork::build(
       g, m.lanes, {params.nodeSpacing, params.aiPathLength, params.trafficGroupLength, params.aiSpawnPaths});
@@ -141,6 +176,7 @@ CityModel generateCity(const CityParams& params) {
   m.extentMin = bl::min(m.extentMin, m.landmarks.farm.pasture.center - m.landmarks.farm.pasture.halfSize);
   m.extentMin -= Vec2{150, 150};
   m.extentMax += Vec2{150, 150};
+  closeTheWorld(m);
   return m;
 }
 

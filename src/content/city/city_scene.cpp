@@ -14,7 +14,11 @@
 #include "content/city/city_palette.h"
 #include "content/city/city_surface.h"
 #include "content/city/city_traffic_scene.h"
+#include "content/city/cobble_texture.h"
+#include "content/city/fall_catcher.h"
+#include "content/city/knock_over.h"
 #include "content/city/street_index.h"
+#include "content/city/water_drag.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -104,23 +108,24 @@ std::shared_ptr<bl::Mesh> built(const bl::MeshBuilder& b) {
   return b.vertexCount() > 0 ? b.build() : nullptr;
 }
 
-// The ground's collision surface: what faces up. Wheels only ever look down onto it,
-// and the low kerb faces and slab sides would only make the collision mesh dearer.
+// The ground's collision surface: everything but what faces down. Kerb faces and
+// river walls stay in, so a kerb is a real step and the river banks hold.
 bl::PhysicsMeshData collisionOf(const bl::Mesh& mesh) {
-  constexpr float kMinUp = 0.3f;  // of a face's unit normal
+  constexpr float kMaxDown = -0.3f;  // of a face's unit normal
   bl::PhysicsMeshData d;
   d.vertices = mesh.vertices();
   const auto& t = mesh.triangles();
   for (size_t k = 0; k + 2 < t.size(); k += 3) {
     const Vec3 a = d.vertices[t[k]], b = d.vertices[t[k + 1]], c = d.vertices[t[k + 2]];
     const Vec3 n = bl::normalized(bl::cross(b - a, c - a));
-    if (std::fabs(n.y) < kMinUp) continue;
+    if (n.y < kMaxDown) continue;
     d.indices.insert(d.indices.end(), {t[k], t[k + 1], t[k + 2]});
   }
   return d;
 }
 
 // Boxes the bus and the traffic bump into, by prop kind: size and tag (nullptr: none).
+// Light props are bodies of their own (see knock_over.h).
 struct PropSolid {
   Vec3 size;
   const char* tag;
@@ -131,14 +136,10 @@ PropSolid solidOf(const Prop& p) {
     case PropKind::Tree:
     case PropKind::Pine:
       return {{0.6f * s, 3.0f * s, 0.6f * s}, kCityTag};
-    case PropKind::Lamp:
-      return {{0.25f, 5.0f, 0.25f}, kHarmlessTag};
     case PropKind::BusShelter:
       return {{3.6f, 2.6f, 1.6f}, kHarmlessTag};
     case PropKind::FuelPump:
       return {{0.9f, 1.7f, 0.5f}, kHarmlessTag};
-    case PropKind::Dumpster:
-      return {{1.8f, 1.3f, 1.2f}, kHarmlessTag};
     case PropKind::Sandbags:
       return {{3.0f, 0.9f, 0.8f}, kHarmlessTag};
     case PropKind::GuardBooth:
@@ -156,6 +157,7 @@ PropSolid solidOf(const Prop& p) {
 
 struct ChunkObjects {
   bl::Object* root = nullptr;
+  std::vector<FurnitureSpot> furnitureSpots;  // the light props that fall over
   std::vector<bl::MeshRenderer*> always, detail, far;
 };
 
@@ -173,6 +175,7 @@ class CityBuilder {
 
   void build() {
     chunksRoot_ = maker_.make("Chunks", root_, kCityTag);
+    sleeper_ = root_.addComponent<FurnitureSleeper>();
     buildCitySurface(m_, chunks_);
     for (const Building& b : m_.buildings) {
       const float base = groundHeightAt(m_, streets_, b.footprint.center);
@@ -186,8 +189,14 @@ class CityBuilder {
     for (const Prop& p : m_.props) {
       const float base = groundHeightAt(m_, streets_, p.position);
       CityChunk& c = chunks_.at(p.position);
+      const int detailFirst = c.detail.vertexCount(), farFirst = c.far.vertexCount();
       addPropMesh(c.detail, p, base);
       if (p.kind == PropKind::Tree || p.kind == PropKind::Pine) addTreeFar(c.far, p, base);
+      if (isKnockable(p)) {
+        knockable(p, base, c, detailFirst, c.detail.vertexCount() - detailFirst, farFirst,
+                  c.far.vertexCount() - farFirst);
+        continue;
+      }
       const PropSolid solid = solidOf(p);
       if (!solid.tag) continue;
       const bool scenery = solid.tag == kCityTag;
@@ -200,11 +209,21 @@ class CityBuilder {
       const Vec2 mid = (f.a + f.b) * 0.5f, d = f.b - f.a;
       const float base = groundHeightAt(m_, streets_, mid);
       CityChunk& c = chunks_.at(mid);
-      addFenceMesh(c.detail, f, base);
-      if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
-      const float thick = f.kind == FenceKind::Wall ? 0.6f : 0.2f;
-      boxes_.add(chunkObject(c), kCityTag, f.kind == FenceKind::Wall ? "building walls" : "fences",
-                 onRoad(mid, base + f.height * 0.5f), {thick, f.height, bl::length(d)}, headingOf(d));
+      if (f.kind == FenceKind::Hedge) {
+        // The world's edge is drawn with the open country round it: always, in one go.
+        addFenceMesh(chunks_.countryside, f, base);
+      } else {
+        addFenceMesh(c.detail, f, base);
+        if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
+      }
+      const float thick = f.kind == FenceKind::Hedge  ? kHedgeThickness
+                          : f.kind == FenceKind::Wall ? 0.6f
+                                                      : 0.2f;
+      const char* group = f.kind == FenceKind::Hedge  ? "world edge"
+                          : f.kind == FenceKind::Wall ? "building walls"
+                                                      : "fences";
+      boxes_.add(chunkObject(c), kCityTag, group, onRoad(mid, base + f.height * 0.5f),
+                 {thick, f.height, bl::length(d)}, headingOf(d));
     }
     gasStationCanopy();
     trafficLights();
@@ -226,6 +245,13 @@ class CityBuilder {
       ++counts_.chunks;
     }
     return *o.root;
+  }
+
+  // A light prop: a body of its own, made when its chunk first comes near (see knock_over.h).
+  void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount,
+                 int farFirst, int farCount) {
+    chunkObjects_[{c.x, c.z}].furnitureSpots.push_back(
+        {p, base, {nullptr, detailFirst, detailCount}, {nullptr, farFirst, farCount}});
   }
 
   void gasStationCanopy() {
@@ -273,7 +299,12 @@ class CityBuilder {
             maker_.render(*maker_.make("Paint", root, kCityTag), paint, materials_.surface, false));
       if (rough) {
         bl::Object* r = maker_.make("Rough Road", root, kRoughRoadTag);
-        o.always.push_back(maker_.render(*r, rough, materials_.surface, false));
+        // The setts lie in world space, so they run on unbroken from one strip of road to the next.
+        std::vector<bl::Vec2> uv;
+        uv.reserve(rough->vertices().size());
+        for (const Vec3& v : rough->vertices()) uv.push_back({v.x / kCobbleTile, v.z / kCobbleTile});
+        rough->setUv(std::move(uv));
+        o.always.push_back(maker_.render(*r, rough, materials_.cobbles, false));
         r->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*rough));
       }
       if (detail) {
@@ -281,7 +312,19 @@ class CityBuilder {
         o.detail.push_back(maker_.render(*maker_.make("Detail", root, kCityTag), detail, materials_.surface));
       }
       if (far) o.far.push_back(maker_.render(*maker_.make("Far", root, kCityTag), far, materials_.surface));
-      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far);
+      bl::Object* furniture = nullptr;
+      std::function<void()> makeIt;
+      if (!o.furnitureSpots.empty()) {
+        furniture = maker_.make("Street Furniture", root, kCityTag);
+        for (FurnitureSpot& spot : o.furnitureSpots) spot.detail.mesh = detail, spot.far.mesh = far;
+        makeIt = [engine = &maker_.engine(), holder = bl::Ref<bl::Object>(furniture),
+                  spots = std::move(o.furnitureSpots), material = materials_.surface,
+                  sleeper = bl::Ref<FurnitureSleeper>(sleeper_)] {
+          if (holder) makeFurniture(*engine, *holder, spots, material, sleeper.get());
+        };
+      }
+      detailSwitch->addChunk(center, chunks_.size() * 0.5f, o.always, o.detail, o.far, furniture,
+                             std::move(makeIt));
     }
     detailSwitch->update(m_.start.position);
     if (auto country = built(chunks_.countryside)) {
@@ -309,6 +352,7 @@ class CityBuilder {
     trigger->setTrigger(true);
     trigger->setCenter({0, (r.bedLevel + kTriggerTop) * 0.5f, 0});
     trigger->setSize({r.east - r.west, kTriggerTop - r.bedLevel, r.north - r.south});
+    w->addComponent<WaterDrag>();
   }
 
   void bridges() {
@@ -551,6 +595,7 @@ class CityBuilder {
   CityMaterials materials_;
   CityChunks chunks_;
   bl::Object* chunksRoot_ = nullptr;
+  FurnitureSleeper* sleeper_ = nullptr;
   std::map<std::pair<int, int>, ChunkObjects> chunkObjects_;
 };
 
@@ -572,6 +617,9 @@ CitySceneCounts buildCityScene(bl::Engine& engine, bl::Object& root, std::shared
   info->pathNodes = std::move(traffic.pathNodes);
   info->pathEntries = std::move(traffic.pathEntries);
   info->aiNodes = std::move(traffic.aiNodes);
+  // Well under the river bed, the lowest surface there is.
+  constexpr float kFallMargin = 6;  // m
+  root.addComponent<FallCatcher>()->killHeight = info->model->landmarks.river.bedLevel - kFallMargin;
   root.setActive(wasActive);
   return counts;
 }

@@ -123,20 +123,20 @@ void groundAndRiver(const CityModel& m, CityChunks& chunks) {
       }
     }
   }
-  // Open country all round, out to where the fog hides the edge.
-  constexpr float kSkirt = 1500;  // m
-  const Vec2 emn{static_cast<float>(x0) * size, static_cast<float>(z0) * size};
-  const Vec2 emx{static_cast<float>(x1 + 1) * size, static_cast<float>(z1 + 1) * size};
-  const Vec2 omn = emn - Vec2{kSkirt, kSkirt}, omx = emx + Vec2{kSkirt, kSkirt};
+  // Open country beyond the world's edge, out to where the fog hides it. Fog is worked
+  // out per vertex, so the ground is laid in chunk-sized tiles: one huge quad would
+  // read as far away all over and vanish into the fog.
+  constexpr int kSkirtTiles = 5;  // chunks beyond the last chunk of the city, each way
   bl::MeshBuilder& skirt = chunks.countryside;
   skirt.setColor(palette::kGrass);
-  const std::pair<Vec2, Vec2> bands[] = {{omn, {omx.x, emn.y}},
-                                         {{omn.x, emx.y}, omx},
-                                         {{omn.x, emn.y}, {emn.x, emx.y}},
-                                         {{emx.x, emn.y}, {omx.x, emx.y}}};
-  for (const auto& [bmn, bmx] : bands) {
-    skirt.addQuad(at(bmn, kGrassHeight), at({bmn.x, bmx.y}, kGrassHeight), at(bmx, kGrassHeight),
-                  at({bmx.x, bmn.y}, kGrassHeight), {0, 1, 0});
+  for (int cx = x0 - kSkirtTiles; cx <= x1 + kSkirtTiles; ++cx) {
+    for (int cz = z0 - kSkirtTiles; cz <= z1 + kSkirtTiles; ++cz) {
+      if (cx >= x0 && cx <= x1 && cz >= z0 && cz <= z1) continue;
+      const Vec2 tmn{static_cast<float>(cx) * size, static_cast<float>(cz) * size};
+      const Vec2 tmx = tmn + Vec2{size, size};
+      skirt.addQuad(at(tmn, kGrassHeight), at({tmn.x, tmx.y}, kGrassHeight), at(tmx, kGrassHeight),
+                    at({tmx.x, tmn.y}, kGrassHeight), {0, 1, 0});
+    }
   }
   // The farmyard is bare earth.
   const OrientedRect& yard = m.landmarks.farm.yard;
@@ -179,7 +179,9 @@ void blocks(const CityModel& m, CityChunks& chunks) {
   for (const Destination& d : m.destinations) {
     if (d.hasFuelBay) continue;  // its forecourt is at road level
     const Building& b = m.buildings[d.building];
-    const float front = d.lot.halfSize.y,
+    // It reaches a little over the sidewalk, so no sliver of the lot shows between the two.
+    constexpr float kOverSidewalk = 0.05f;  // m
+    const float front = d.lot.halfSize.y + kOverSidewalk,
                 door = d.lot.toLocal(b.footprint.point({0, b.footprint.halfSize.y})).y;
     const OrientedRect yard{
         d.lot.point({0, (front + door) * 0.5f}), {d.lot.halfSize.x, (front - door) * 0.5f}, d.lot.heading};
@@ -286,6 +288,18 @@ void roads(const CityModel& m, CityChunks& chunks) {
         c.ground.setColor(palette::kAsphalt);
         const float l0 = s > 0 ? ch : -ch - l.depth, l1 = s > 0 ? ch + l.depth : -ch;
         stripQuad(c.ground, a, u, l.from, l.to, l0, l1, kRoadHeight);
+        if (p.sidewalk > 0) {
+          // The kerb turns in at each end of the lay-by, down to its asphalt.
+          c.ground.setColor(palette::kKerb);
+          const float inner = s * ch, outer = s * (ch + std::min(l.depth, p.sidewalk));
+          for (const auto& [t, facing] : {std::pair{l.from, 1.0f}, std::pair{l.to, -1.0f}}) {
+            if (t <= sa || t >= sb) continue;
+            const Vec2 r = rightOf(u);
+            const Vec2 p0 = a + u * t + r * inner, p1 = a + u * t + r * outer;
+            c.ground.addQuad(at(p0, kRoadHeight), at(p0, kSidewalkHeight), at(p1, kSidewalkHeight),
+                             at(p1, kRoadHeight), at(u * facing, 0));
+          }
+        }
         if (l.depth >= p.sidewalk) {
           full.push_back({l.from, l.to});
         } else {

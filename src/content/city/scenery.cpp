@@ -26,7 +26,7 @@ class Placer {
     for (const OrientedRect& r : in_.keepClear) {
       if (r.contains(p, radius)) return false;
     }
-    return true;
+    return !in_.busPaths.touches(p, radius);
   }
   bool onLayBy(int edge, int side, float along) const {
     for (const LayBy& l : in_.layBys) {
@@ -82,7 +82,8 @@ void sidewalkProps(Placer& pl) {
       const float treeLateral = ch + p.sidewalk * (avenue ? 0.6f : 0.72f);
       for (float t = lo + treeStep * 0.5f; t < hi; t += treeStep) {
         if (rnd.value() < treeChance && free(t, treeLateral, 1.5f)) {
-          pl.add(PropKind::Tree, at(t, treeLateral), rnd.range(0.0f, 360.0f), rnd.range(0.8f, 1.1f));
+          pl.add(PropKind::Tree, at(t, treeLateral), rnd.range(0.0f, 360.0f),
+                 rnd.range(0.75f, kSmallTreeScale));
         }
       }
       const float benchLateral = ch + p.sidewalk - 0.7f;

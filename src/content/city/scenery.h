@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "content/city/bus_sweep.h"
 #include "content/city/city_blocks.h"
 #include "content/city/landmarks.h"
 
@@ -28,7 +29,8 @@ struct SceneryInput {
   const std::vector<LayBy>& layBys;
   const std::vector<OrientedRect>& keepClear;
   const Landmarks& landmarks;
-  float treeDensity;  // 0..1
+  float treeDensity;          // 0..1
+  const SweptArea& busPaths;  // bay exits and street corners, kept clear for buses
 };
 
 void placeScenery(const SceneryInput& in, bl::Random& random, std::vector<Prop>& props,

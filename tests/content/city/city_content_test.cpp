@@ -181,6 +181,42 @@ TEST_P(CityTest, TheGasStationHasPumpsBesideAFuelBayOpenToTheStreet) {
   EXPECT_TRUE(open);
 }
 
+// Nothing of the city lies outside the hedge round the map, the hedge is closed, and
+// every pond is railed off all round.
+TEST_P(CityTest, TheWorldIsClosedAndThePondsAreOutOfReach) {
+  const CityModel& m = city();
+  const bl::Vec2 lo = m.extentMin + bl::Vec2{kHedgeThickness, kHedgeThickness},
+                 hi = m.extentMax - bl::Vec2{kHedgeThickness, kHedgeThickness};
+  auto inside = [&](bl::Vec2 p) { return p.x > lo.x && p.y > lo.y && p.x < hi.x && p.y < hi.y; };
+  Failures f;
+  for (const StreetNode& n : m.graph().nodes()) {
+    if (!inside(n.position)) f.add("a street node outside the world's edge at " + where(n.position));
+  }
+  for (const Prop& p : m.props) {
+    if (!inside(p.position))
+      f.add(std::string(propKindName(p.kind)) + " outside the world's edge at " + where(p.position));
+  }
+  float hedge = 0;
+  for (const Fence& fence : m.fences) {
+    if (fence.kind == FenceKind::Hedge) hedge += bl::length(fence.b - fence.a);
+  }
+  const bl::Vec2 size = m.extentMax - m.extentMin;
+  EXPECT_NEAR(hedge, 2 * (size.x + size.y), 0.1f) << "the hedge runs all the way round";
+  EXPECT_GE(m.landmarks.river.west, m.extentMin.x);
+  EXPECT_LE(m.landmarks.river.east, m.extentMax.x);
+  for (const Park& park : m.parks) {
+    if (!park.hasPond) continue;
+    float railed = 0;
+    for (const Fence& fence : m.fences) {
+      if (fence.kind == FenceKind::Railing && park.pond.contains((fence.a + fence.b) * 0.5f, 1.0f))
+        railed += bl::length(fence.b - fence.a);
+    }
+    const float around = 4 * (park.pond.halfSize.x + park.pond.halfSize.y);
+    if (railed < around) f.add("the pond in " + park.name + " is not railed all round");
+  }
+  EXPECT_TRUE(f.empty()) << f.report();
+}
+
 TEST(CityDestinations, UnknownNameIsAMissNotACrash) {
   const CityModel& m = testing::cityFor(testing::cityCases().front());
   EXPECT_EQ(findDestination(m, "Hotell"), nullptr);

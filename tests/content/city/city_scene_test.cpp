@@ -12,6 +12,7 @@
 #include "content/city/city_generator.h"
 #include "content/city/city_info.h"
 #include "content/city/city_names.h"
+#include "content/city/knock_over.h"
 #include "platform/core/data_loader.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -272,8 +273,10 @@ TEST_F(CityScene, NearChunksDrawDetailAndFarOnesBoxes) {
     }
   });
   EXPECT_EQ(drawn, 0) << "nothing drawn beyond the draw distance";
+  EXPECT_TRUE(engine_->findObjectsOfType<KnockOver>().empty()) << "no street furniture in the physics far away";
   sw->update({0, 2, 0});
   EXPECT_EQ(sw->detailedChunks(), centre);
+  EXPECT_FALSE(engine_->findObjectsOfType<KnockOver>().empty()) << "near by it is back";
 }
 
 // What a ray straight down meets, as the driving camera's shake test and the
@@ -345,6 +348,47 @@ TEST_F(CityScene, RaysDownMeetTheRightSurfaces) {
       EXPECT_NE(hit.object->name().find(c.name), std::string::npos)
           << c.what << " hit " << hit.object->path();
     }
+  }
+}
+
+// Rays across the ground at wheel height: a kerb is a step of its height, a river
+// bank a wall from the bed up, and the map ends at a hedge.
+TEST_F(CityScene, RaysAcrossMeetKerbsBanksAndTheWorldEdge) {
+  auto* physics = engine_->system<bl::PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  physics->syncTransforms();
+  const CityModel& m = *model_;
+  const StreetGraph& g = m.graph();
+  int street = -1;
+  for (size_t e = 0; e < g.edges().size() && street < 0; ++e) {
+    const StreetEdge& se = g.edge(static_cast<int>(e));
+    if (se.kind == RoadKind::Street && !se.bridge && !se.cobbled) street = static_cast<int>(e);
+  }
+  ASSERT_GE(street, 0);
+  const bl::Vec2 mid = (g.start(street) + g.end(street)) * 0.5f, across = rightOf(g.direction(street));
+  const float ch = g.profile(street).carriageHalfWidth();
+  const River& river = m.landmarks.river;
+  const float riverX = (m.layout.grid.xs[1] + m.layout.grid.xs[2]) * 0.5f;
+  struct Case {
+    const char* what;
+    bl::Vec3 from, direction;
+    float distance;  // m to the hit
+  };
+  const bl::Vec2 road = mid + across * (ch - 1);
+  const Case cases[] = {
+      {"kerb, half way up", {road.x, kSidewalkHeight * 0.5f, road.y}, {across.x, 0, across.y}, 1},
+      {"river bank, below the water", {riverX, river.bedLevel + 1, river.north - 5}, {0, 0, 1}, 5},
+      {"far river bank", {riverX, river.bedLevel + 1, river.south + 5}, {0, 0, -1}, 5},
+      {"world edge", {m.extentMin.x + 20, kGrassHeight + 1, 200}, {-1, 0, 0}, 20 - kHedgeThickness * 0.5f},
+  };
+  for (const Case& c : cases) {
+    bl::RayQuery query;
+    query.hitTriggers = false;
+    query.layerMask = ~bl::layerBit(kTrafficNodeLayer);
+    bl::RaycastHit hit;
+    ASSERT_TRUE(physics->raycast(c.from, c.direction * 60.0f, hit, query)) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 0.05f) << c.what << " hit " << hit.object->path();
+    EXPECT_EQ(hit.object->tag(), kCityTag) << c.what;
   }
 }
 
