@@ -108,6 +108,12 @@ class TrialBus {
     for (int i = 0; i < stepsFor(seconds); ++i) step(input);
   }
   float speed() const { return car_->Speed; }
+  // Settles for a second, then full throttle up to `kmh` (km/h) within 40 s; false when it never gets there.
+  bool settleAndReach(float kmh) {
+    hold({}, 1);
+    for (int i = 0; i < stepsFor(40) && speed() < kmh; ++i) step({1, 0, false});
+    return speed() >= kmh;
+  }
   float forwardSpeed() const { return bl::dot(body_->velocity(), bus_->transform().forward()); }
   bl::Vec3 position() const { return bus_->transform().position(); }
   bl::Transform& transform() const { return bus_->transform(); }
@@ -144,9 +150,7 @@ void accelerate(bl::Engine& engine, const std::string& path, HandlingFigures& f)
 void stop(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   TrialBus bus(engine, path, f, kStart);
   if (!bus.ready()) return;
-  bus.hold({}, 1);
-  for (int i = 0; i < stepsFor(40) && bus.speed() < 50; ++i) bus.step({1, 0, false});
-  if (bus.speed() < 50) return;
+  if (!bus.settleAndReach(50)) return;
   const bl::Vec3 from = bus.position();
   for (int i = 0; i < stepsFor(30); ++i) {
     bus.step({-1, 0, false});
@@ -164,9 +168,7 @@ constexpr float kWheelSettle = 0.2f;  // s
 void coastDown(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   TrialBus bus(engine, path, f, kStart);
   if (!bus.ready()) return;
-  bus.hold({}, 1);
-  for (int i = 0; i < stepsFor(40) && bus.speed() < 50; ++i) bus.step({1, 0, false});
-  if (bus.speed() < 50) return;
+  if (!bus.settleAndReach(50)) return;
   for (int i = 0; i < stepsFor(kCoastLimit); ++i) {
     bus.step({});
     if (bus.speed() < kAtRestKmh) {
@@ -252,9 +254,7 @@ void fullLock(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
 void handbrakeTurn(bl::Engine& engine, const std::string& path, HandlingFigures& f) {
   TrialBus bus(engine, path, f, kStart);
   if (!bus.ready()) return;
-  bus.hold({}, 1);
-  for (int i = 0; i < stepsFor(40) && bus.speed() < 50; ++i) bus.step({1, 0, false});
-  if (bus.speed() < 50) return;
+  if (!bus.settleAndReach(50)) return;
   const bl::Vec3 from = bus.position();
   for (int i = 0; i < stepsFor(20); ++i) {
     bus.step({0, 0.5f, true});
