@@ -57,6 +57,7 @@ struct SceneFigures {
   double stepMicroseconds = 0;
   double metresDriven = 0;
   int colliders = 0;
+  int bodies = 0;
 };
 
 bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, SceneFigures& figures) {
@@ -96,6 +97,7 @@ bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, Sc
   figures.frameMicroseconds = wall * 1e6 / static_cast<double>(frames);
   figures.stepMicroseconds = steps > 0 ? (physics->stepWallSeconds() - stepWallBefore) * 1e6 / steps : 0;
   figures.colliders = physics->colliderCount();
+  figures.bodies = physics->bodyCount();
   return true;
 }
 
@@ -118,7 +120,8 @@ int runStepBench(bl::Engine& engine, std::ostream& out, double seconds) {
         << prefix << ".frame " << f.frameMicroseconds << " us\n"
         << prefix << ".physics_step " << f.stepMicroseconds << " us\n"
         << prefix << ".driven " << f.metresDriven << " m\n"
-        << prefix << ".colliders " << f.colliders << " count\n";
+        << prefix << ".colliders " << f.colliders << " count\n"
+        << prefix << ".bodies " << f.bodies << " count\n";
   }
   out.flush();
   return status;

@@ -8,6 +8,12 @@
 // their own that follow their colliders, so that they never push; wheel
 // colliders have one too (a sphere of their radius) so that trigger volumes
 // find them.
+//
+// Static objects (colliders without a body, triggers too) live in the broad
+// phase only, not in Bullet's object list, which Bullet walks several times a
+// step: a city of standing colliders costs nothing until something moves near
+// it. Only colliders and bodies whose transforms moved are looked at again:
+// each record watches its transform and queues itself when it moves.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
 #include "platform/physics/collision.h"
@@ -56,8 +63,12 @@ struct MeshSource {
 
 enum class RecordKind { Solid, Trigger, Wheel };
 
-struct ColliderRecord {
+struct ColliderRecord : TransformWatcher {
+  void transformMoved() override;
+
   WorldImpl* world = nullptr;
+  size_t index = 0;    // in the world's collider list
+  int movedSlot = -1;  // in the world's list of moved colliders, while queued there
   Collider* collider = nullptr;
   uint64_t id = 0;
   RecordKind kind = RecordKind::Solid;
@@ -76,8 +87,11 @@ struct ColliderRecord {
   float volume = 0;  // m^3, for the body's mass distribution
 };
 
-struct BodyRecord {
+struct BodyRecord : TransformWatcher {
+  void transformMoved() override;
+
   WorldImpl* world = nullptr;
+  int movedSlot = -1;  // in the world's list of moved bodies, while queued there
   RigidBody* rb = nullptr;
   uint64_t id = 0;
   std::unique_ptr<btRigidBody> body;
@@ -151,7 +165,9 @@ class WorldImpl {
   btVector3 gravity{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;         // by id
-  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // by id
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
+  std::vector<ColliderRecord*> movedColliders;             // transform moved since the last flush; null: removed
+  std::vector<BodyRecord*> movedBodies;
   uint64_t nextId = 1;
   uint32_t layerMasks[kLayerCount];
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
@@ -180,6 +196,9 @@ class WorldImpl {
   void removeBodyFromWorld(BodyRecord& b);
   void addBodyToWorld(BodyRecord& b);
   void resetPairsOf(btCollisionObject* object);
+  // Static objects go to the broad phase only; moving ones into Bullet's world.
+  void insertObject(btCollisionObject& object, bool moving);
+  void removeObject(btCollisionObject& object);
   void buildShape(ColliderRecord& r);
   void placeSingleObject(ColliderRecord& r);
   // Brings Bullet up to date with every transform moved by code and every pending rebuild.

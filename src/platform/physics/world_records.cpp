@@ -91,6 +91,18 @@ bool goingAway(const Collider& c) {
 
 }  // namespace
 
+void ColliderRecord::transformMoved() {
+  if (movedSlot >= 0 || !world) return;
+  movedSlot = static_cast<int>(world->movedColliders.size());
+  world->movedColliders.push_back(this);
+}
+
+void BodyRecord::transformMoved() {
+  if (movedSlot >= 0 || !world) return;
+  movedSlot = static_cast<int>(world->movedBodies.size());
+  world->movedBodies.push_back(this);
+}
+
 ColliderRecord* recordOf(const Collider& c) {
   return c.record_;
 }
@@ -124,7 +136,7 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
 
 WorldImpl::~WorldImpl() {
   for (auto& r : colliders) {
-    if (r->object && r->inWorld) world->removeCollisionObject(r->object.get());
+    if (r->object && r->inWorld) removeObject(*r->object);
     r->inWorld = false;
     if (r->collider) r->collider->record_ = nullptr;
   }
@@ -132,6 +144,31 @@ WorldImpl::~WorldImpl() {
     if (b->inWorld) world->removeRigidBody(b->body.get());
     b->inWorld = false;
     if (b->rb) b->rb->record_ = nullptr;
+  }
+}
+
+void WorldImpl::insertObject(btCollisionObject& object, bool moving) {
+  constexpr int kAll = btBroadphaseProxy::AllFilter;
+  if (moving) {
+    world->addCollisionObject(&object, kAll, kAll);
+    return;
+  }
+  // What btCollisionWorld::addCollisionObject does, less the entry in its object list.
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                     kAll, kAll, dispatcher.get()));
+}
+
+void WorldImpl::removeObject(btCollisionObject& object) {
+  if (object.getWorldArrayIndex() >= 0) {
+    world->removeCollisionObject(&object);
+    return;
+  }
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    broadphase->destroyProxy(proxy, dispatcher.get());
+    object.setBroadphaseHandle(nullptr);
   }
 }
 
@@ -369,7 +406,8 @@ void WorldImpl::attach(ColliderRecord& r) {
       r.object->setCollisionFlags(
           btCollisionObject::CF_NO_CONTACT_RESPONSE |
           (r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-      // Always tested, also against sleeping bodies, so that stays and leaves stay true.
+      // Always tested, also against sleeping bodies, so that stays and leaves stay true. A static
+      // one is out of Bullet's object list, so that being awake costs it nothing per step.
       r.object->setActivationState(DISABLE_DEACTIVATION);
       if (r.body) insertById(r.body->triggers, &r);
       break;
@@ -391,14 +429,17 @@ void WorldImpl::attach(ColliderRecord& r) {
   }
   r.object->setUserPointer(&r.owner);
   placeSingleObject(r);
-  world->addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  insertObject(*r.object, r.body != nullptr);
   r.inWorld = true;
+  // Bullet widens the box of what it updates by the contact threshold; do the same for
+  // static triggers, which it never updates.
+  if (r.kind == RecordKind::Trigger && !r.body) world->updateSingleAabb(r.object.get());
 }
 
 void WorldImpl::detach(ColliderRecord& r) {
   structureDirty = true;
   if (r.object) {
-    if (r.inWorld) world->removeCollisionObject(r.object.get());
+    if (r.inWorld) removeObject(*r.object);
     r.inWorld = false;
     r.object.reset();
   }
@@ -430,8 +471,10 @@ ColliderRecord* WorldImpl::addCollider(Collider& c) {
   r.collider = &c;
   r.id = nextId++;
   r.kind = kindOf(c);
+  r.index = colliders.size();
   colliders.push_back(std::move(record));
   c.record_ = &r;
+  c.transform().watch(r);
   attach(r);
   return &r;
 }
@@ -461,8 +504,14 @@ void WorldImpl::removeCollider(Collider& c) {
   }
   detach(*r);
   c.record_ = nullptr;
-  colliders.erase(
-      std::find_if(colliders.begin(), colliders.end(), [r](const auto& p) { return p.get() == r; }));
+  if (r->movedSlot >= 0) movedColliders[r->movedSlot] = nullptr;
+  // Constant time, so that unloading a city of colliders takes as long as loading it.
+  size_t at = r->index;
+  if (at + 1 != colliders.size()) {
+    std::swap(colliders[at], colliders.back());
+    colliders[at]->index = at;
+  }
+  colliders.pop_back();
   emit(std::move(exits));
 }
 
@@ -499,6 +548,7 @@ BodyRecord* WorldImpl::addBody(RigidBody& rb) {
   b.body->setAngularVelocity(toBt(rb.pendingAngularVelocity_ * kDeg2Rad));
   bodies.push_back(std::move(record));
   rb.record_ = &b;
+  rb.transform().watch(b);
   structureDirty = true;
   reassignSubtree(rb.object());
   return &b;
@@ -520,13 +570,14 @@ void WorldImpl::removeBody(RigidBody& rb) {
   for (ColliderRecord* r : members) {
     r->body = nullptr;  // already out of this body
     if (r->object) {
-      if (r->inWorld) world->removeCollisionObject(r->object.get());
+      if (r->inWorld) removeObject(*r->object);
       r->inWorld = false;
       r->object.reset();
     }
     r->shape.reset();
     if (!goingAway(*r->collider)) attach(*r);
   }
+  if (b->movedSlot >= 0) movedBodies[b->movedSlot] = nullptr;
   bodies.erase(std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; }));
   structureDirty = true;
 }
@@ -668,9 +719,12 @@ void WorldImpl::rebuildBody(BodyRecord& b) {
 // ---------------------------------------------------------------- keeping up with transforms
 
 void WorldImpl::flush() {
-  // Colliders moved, scaled or re-parented by code.
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderRecord& r = *colliders[i];
+  // Colliders moved, scaled or re-parented by code. By index: the list may grow meanwhile.
+  for (size_t i = 0; i < movedColliders.size(); ++i) {
+    ColliderRecord* moved = movedColliders[i];
+    if (!moved) continue;
+    moved->movedSlot = -1;
+    ColliderRecord& r = *moved;
     Transform& t = r.collider->transform();
     uint64_t version = t.version();
     if (version == r.seenVersion) continue;
@@ -699,12 +753,15 @@ void WorldImpl::flush() {
       placeSingleObject(r);
     }
   }
+  movedColliders.clear();
   for (auto& record : bodies) {
-    BodyRecord& b = *record;
-    if (b.dirty) {
-      rebuildBody(b);
-      continue;
-    }
+    if (record->dirty) rebuildBody(*record);
+  }
+  for (size_t i = 0; i < movedBodies.size(); ++i) {
+    BodyRecord* moved = movedBodies[i];
+    if (!moved) continue;
+    moved->movedSlot = -1;
+    BodyRecord& b = *moved;
     Transform& t = b.rb->transform();
     uint64_t version = t.version();
     if (version == b.seenVersion) continue;
@@ -720,6 +777,7 @@ void WorldImpl::flush() {
     }
     for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
   }
+  movedBodies.clear();
   structureDirty = false;
   syncedFrame = engine.time().frameCount();
 }
@@ -784,8 +842,12 @@ namespace bl::physics_detail {
 void WorldImpl::resetPairsOf(btCollisionObject* object) {
   if (!object || !object->getBroadphaseHandle()) return;
   // Re-adding is the one way to make the broad phase look at every overlap again.
-  world->removeCollisionObject(object);
-  world->addCollisionObject(object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  bool moving = object->getWorldArrayIndex() >= 0;
+  removeObject(*object);
+  insertObject(*object, moving);
+  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger)
+    world->updateSingleAabb(object);
 }
 
 }  // namespace bl::physics_detail
