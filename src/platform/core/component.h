@@ -1,8 +1,10 @@
 #pragma once
 // Behaviour attached to an object. The engine calls the hooks below at fixed
 // moments of the frame; see engine.h for their order.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/message.h"
 #include "platform/core/ref.h"
@@ -18,6 +20,16 @@ class Transform;
 struct TypeInfo;
 
 using SequenceId = uint64_t;
+
+// The per-step hooks, one bit each: the engine keeps a list of the components
+// whose type implements each, so that a step visits only those.
+enum CallMoment : uint8_t {
+  kEveryPhysicsStep = 1 << 0,
+  kEveryFrame = 1 << 1,
+  kAfterEveryFrame = 1 << 2,
+};
+constexpr uint8_t kAllCallMoments = kEveryPhysicsStep | kEveryFrame | kAfterEveryFrame;
+constexpr int kCallMomentCount = 3;
 
 class Component : public Tracked {
  public:
@@ -79,7 +91,34 @@ class Component : public Tracked {
   bool live_ = false;  // onEnable ran and onDisable has not
   bool destroying_ = false;
   bool startQueued_ = false;
-  int slot_ = -1;  // index in the engine's component list
+  uint8_t callMoments_ = kAllCallMoments;  // which per-step hooks the type implements
+  int momentSlots_[kCallMomentCount] = {-1, -1, -1};  // index in the engine's list of each moment
 };
+
+// Which per-step hooks T implements: a hook that T or a base between it and Component
+// overrides has T's or that base's type. One that cannot be named from here (made
+// private in a subclass) counts as implemented.
+template <class T>
+constexpr uint8_t callMomentsOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  using Hook = void (Component::*)();
+  uint8_t moments = 0;
+  if constexpr (requires { &T::everyPhysicsStep; }) {
+    if constexpr (!std::is_same_v<decltype(&T::everyPhysicsStep), Hook>) moments |= kEveryPhysicsStep;
+  } else {
+    moments |= kEveryPhysicsStep;
+  }
+  if constexpr (requires { &T::everyFrame; }) {
+    if constexpr (!std::is_same_v<decltype(&T::everyFrame), Hook>) moments |= kEveryFrame;
+  } else {
+    moments |= kEveryFrame;
+  }
+  if constexpr (requires { &T::afterEveryFrame; }) {
+    if constexpr (!std::is_same_v<decltype(&T::afterEveryFrame), Hook>) moments |= kAfterEveryFrame;
+  } else {
+    moments |= kAfterEveryFrame;
+  }
+  return moments;
+}
 
 }  // namespace bl

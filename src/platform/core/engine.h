@@ -138,8 +138,10 @@ class Engine {
   void freeComponent(Component* component);
   void processDestroys();
   void compactComponents();
+  void unlistComponent(Component& c);
+  // Runs `f` on the live, started components whose type implements `moment`, in creation order.
   template <class F>
-  void forLiveComponents(F&& f);
+  void forLiveComponents(int moment, F&& f);
 
   Time time_;
   Log log_;
@@ -157,7 +159,8 @@ class Engine {
   std::vector<Object*> sceneRoots_;
   std::vector<Object*> persistentRoots_;
   std::vector<Object*>* staging_ = nullptr;
-  std::vector<Component*> components_;  // every component, for the frame hooks; null slots are freed
+  // For each per-step hook, the components whose type implements it, in creation order; null slots are freed.
+  std::vector<Component*> momentLists_[kCallMomentCount];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Object>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;

@@ -89,6 +89,7 @@ Component* Object::addComponent(std::string_view typeName) {
   std::unique_ptr<Component> c = info->create();
   c->object_ = this;
   c->typeInfo_ = info;
+  c->callMoments_ = info->callMoments;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   engine_.registerComponent(*raw, typeid(*raw));
@@ -99,6 +100,7 @@ Component* Object::addComponent(std::string_view typeName) {
 Component* Object::attach(std::unique_ptr<Component> component, const std::type_info& type) {
   component->object_ = this;
   component->typeInfo_ = engine_.types().find(std::type_index(type));
+  if (component->typeInfo_) component->callMoments_ = component->typeInfo_->callMoments;
   Component* raw = component.get();
   components_.push_back(std::move(component));
   engine_.registerComponent(*raw, type);

@@ -43,6 +43,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
+  uint8_t callMoments = kAllCallMoments;  // the per-step hooks the type implements
   std::vector<FieldInfo> fields;
   std::map<std::string, MessageInfo, std::less<>> messages;
 
@@ -128,6 +129,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));
+    info->callMoments = callMomentsOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
