@@ -147,6 +147,7 @@ Object* Engine::createObject(std::string name, Transform* parent, bool active) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* o = owned.get();
   objects_[o] = std::move(owned);
+  structureChanged();
   o->activeSelf_ = active;
   if (parent) {
     o->transform_.parent_ = parent;
@@ -257,6 +258,7 @@ void Engine::processDestroys() {
 void Engine::freeComponent(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
+  structureChanged();
   componentStoppedLive(*c);
   if (c->created_) c->onDestroy();
   scheduler_.stopOwnedBy(*c);
@@ -268,6 +270,7 @@ void Engine::freeComponent(Component* c) {
 
 void Engine::destroyImmediate(Object* object) {
   if (!object || !objects_.count(object)) return;
+  structureChanged();
   std::vector<Object*> subtree;
   object->visit(true, [&](const Object& o) {
     subtree.push_back(const_cast<Object*>(&o));

@@ -102,6 +102,10 @@ class Engine {
   std::vector<Object*> roots() const;
   const std::vector<Object*>& sceneRoots() const { return sceneRoots_; }
   size_t objectCount() const { return objects_.size(); }
+  // Bumped whenever an object is made, destroyed, re-parented, reordered or switched on or
+  // off, or a component is added or removed: what caches of the tree compare against.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void structureChanged() { ++structureVersion_; }
 
   // Runs a registered message method on one component (delayed calls use this).
   bool callMethod(Component& component, std::string_view method, const MessageArg& arg);
@@ -170,6 +174,7 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   bool componentsHaveHoles_ = false;
+  uint64_t structureVersion_ = 1;
   int walkingComponents_ = 0;  // hook walks under way: the component list keeps its slots until they end
 };
 

@@ -32,6 +32,7 @@ void Object::refreshActive(bool parentActive) {
   bool nowActive = parentActive && activeSelf_;
   if (nowActive == activeInHierarchy_) return;
   activeInHierarchy_ = nowActive;
+  engine_.structureChanged();
   if (!nowActive) engine_.scheduler().stopOnObject(*this);
   // Hooks may add components or children; walk by index and over a copy of the children.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -51,6 +52,7 @@ void Object::refreshActive(bool parentActive) {
 }
 
 void Object::changeParent(Object* newParent) {
+  engine_.structureChanged();
   Object* old = parent();
   if (old) {
     transform_.detachFromParent();
@@ -92,6 +94,7 @@ Component* Object::addComponent(std::string_view typeName) {
   c->callMoments_ = info->callMoments;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  engine_.structureChanged();
   engine_.registerComponent(*raw, typeid(*raw));
   if (activeInHierarchy_) engine_.componentBecameLive(*raw);
   return raw;
@@ -103,6 +106,7 @@ Component* Object::attach(std::unique_ptr<Component> component, const std::type_
   if (component->typeInfo_) component->callMoments_ = component->typeInfo_->callMoments;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  engine_.structureChanged();
   engine_.registerComponent(*raw, type);
   if (activeInHierarchy_) engine_.componentBecameLive(*raw);
   return raw;

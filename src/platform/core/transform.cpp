@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace bl {
@@ -228,6 +229,7 @@ void Transform::setSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  object_.engine().structureChanged();
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {
