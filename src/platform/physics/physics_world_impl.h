@@ -174,6 +174,7 @@ class WorldImpl {
   std::map<const PhysicsMeshData*, std::weak_ptr<MeshSource>> meshCache;
   std::function<std::shared_ptr<const PhysicsMeshData>(Object&)> meshProvider;
   int64_t syncedFrame = -1;
+  int balancedStaticLeaves = 0;  // static broad-phase leaves when their tree was last rebuilt whole
   bool structureDirty = true;
   int64_t steps = 0;
 
@@ -207,6 +208,8 @@ class WorldImpl {
   void ensureSynced();
   void pendingKinematic(BodyRecord& b, const btTransform& pose);
   void moveKinematicBodies(float dt);
+  // Rebuilds the static tree of the broad phase after many statics joined it.
+  void rebalanceStatics();
   void writeBack();
 
   // Wheels (world_wheels.cpp).

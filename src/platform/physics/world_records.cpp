@@ -782,6 +782,17 @@ void WorldImpl::flush() {
   syncedFrame = engine.time().frameCount();
 }
 
+void WorldImpl::rebalanceStatics() {
+  // Bullet moves resting proxies into its static tree one insert at a time and then
+  // re-inserts a slice of that tree every step until all were; after a city is loaded
+  // that is a poorly shaped tree, slow for every wheel ray, and seconds of busy steps.
+  btDbvt& statics = broadphase->m_sets[1];
+  if (statics.m_leaves < 2 * balancedStaticLeaves + 256) return;
+  statics.optimizeTopDown(16);
+  broadphase->m_fixedleft = 0;
+  balancedStaticLeaves = statics.m_leaves;
+}
+
 void WorldImpl::pendingKinematic(BodyRecord& b, const btTransform& pose) {
   b.kinematicTarget = pose;
   b.hasKinematicTarget = true;
