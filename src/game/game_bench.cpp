@@ -16,7 +16,9 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
   const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
       {"city", runCityBenchmark},
       {"city-step",
-       [&options](bl::Engine& engine, std::ostream& out) { return runStepBench(engine, out, options.seconds.value_or(60)); }},
+       [&options](bl::Engine& engine, std::ostream& out) {
+         return runStepBench(engine, out, options.seconds.value_or(60));
+       }},
       {"handling", runHandlingBench},
   };
   auto it = benches.find(options.bench);

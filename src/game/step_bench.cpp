@@ -24,9 +24,8 @@ struct ScriptStep {
 // Away from the start, a few turns, a coast and a reverse; then again. The bus
 // may well meet kerbs and walls on the way: the figures want a bus that moves.
 constexpr ScriptStep kScript[] = {
-    {4, {1, 0, false}},    {3, {0.7f, 0.6f, false}}, {4, {1, -0.3f, false}},
-    {2, {0, 0, false}},    {3, {-0.6f, 0.2f, false}}, {2, {0, 0, true}},
-    {3, {0.8f, -0.7f, false}},
+    {4, {1, 0, false}},        {3, {0.7f, 0.6f, false}}, {4, {1, -0.3f, false}},    {2, {0, 0, false}},
+    {3, {-0.6f, 0.2f, false}}, {2, {0, 0, true}},        {3, {0.8f, -0.7f, false}},
 };
 
 DriveInput scriptAt(double seconds) {

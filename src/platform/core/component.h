@@ -91,7 +91,7 @@ class Component : public Tracked {
   bool live_ = false;  // onEnable ran and onDisable has not
   bool destroying_ = false;
   bool startQueued_ = false;
-  uint8_t callMoments_ = kAllCallMoments;  // which per-step hooks the type implements
+  uint8_t callMoments_ = kAllCallMoments;             // which per-step hooks the type implements
   int momentSlots_[kCallMomentCount] = {-1, -1, -1};  // index in the engine's list of each moment
 };
 

@@ -166,7 +166,7 @@ class WorldImpl {
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;         // by id
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
-  std::vector<ColliderRecord*> movedColliders;             // transform moved since the last flush; null: removed
+  std::vector<ColliderRecord*> movedColliders;  // transform moved since the last flush; null: removed
   std::vector<BodyRecord*> movedBodies;
   uint64_t nextId = 1;
   uint32_t layerMasks[kLayerCount];

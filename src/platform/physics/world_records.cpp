@@ -156,8 +156,8 @@ void WorldImpl::insertObject(btCollisionObject& object, bool moving) {
   // What btCollisionWorld::addCollisionObject does, less the entry in its object list.
   btVector3 lo, hi;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
-                                                     kAll, kAll, dispatcher.get()));
+  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(),
+                                                     &object, kAll, kAll, dispatcher.get()));
 }
 
 void WorldImpl::removeObject(btCollisionObject& object) {

@@ -71,8 +71,8 @@ class UiSystem : public EngineSystem {
     Object* object = nullptr;
     const RectTransform* rect = nullptr;
     const Mask* mask = nullptr;
-    int parent = -1;        // node index
-    int end = 0;            // one past the last node of its subtree
+    int parent = -1;          // node index
+    int end = 0;              // one past the last node of its subtree
     size_t firstGraphic = 0;  // in graphics
     size_t graphicCount = 0;
   };

@@ -50,7 +50,8 @@ TEST(PhysicsSync, MovedCollidersAreFoundWhereTheyWentNow) {
 TEST(PhysicsSync, RemovingOneColliderAmongManyLeavesTheOthers) {
   PhysicsFixture f;
   std::vector<Object*> posts;
-  for (int i = 0; i < 300; ++i) posts.push_back(f.box("Post" + std::to_string(i), {i * 3.0f, 0, 0}, {1, 1, 1}));
+  for (int i = 0; i < 300; ++i)
+    posts.push_back(f.box("Post" + std::to_string(i), {i * 3.0f, 0, 0}, {1, 1, 1}));
   f.steps(3);  // enough for the statics to settle into the broad phase's static tree
   // One from the middle switched off, one destroyed, and one moved and switched off in the same frame.
   posts[57]->setActive(false);
