@@ -21,11 +21,13 @@ struct ScriptStep {
   DriveInput input;
 };
 
-// Away from the start, a few turns, a coast and a reverse; then again. The bus
-// may well meet kerbs and walls on the way: the figures want a bus that moves.
+// Forward on a curve, brake, back along the same curve and brake again: the bus keeps
+// moving over the streets round its start, now and then touching a post or a kerb.
 constexpr ScriptStep kScript[] = {
-    {4, {1, 0, false}},        {3, {0.7f, 0.6f, false}}, {4, {1, -0.3f, false}},    {2, {0, 0, false}},
-    {3, {-0.6f, 0.2f, false}}, {2, {0, 0, true}},        {3, {0.8f, -0.7f, false}},
+    {2.5, {1, 0.3f, false}},
+    {1.5, {0, 0.3f, true}},
+    {3, {-1, 0.3f, false}},
+    {1.5, {0, 0.3f, true}},
 };
 
 DriveInput scriptAt(double seconds) {
