@@ -57,6 +57,7 @@ struct SceneFigures {
   double frameMicroseconds = 0;
   double stepMicroseconds = 0;
   double metresDriven = 0;
+  double unloadMilliseconds = 0;
   int colliders = 0;
   int bodies = 0;
 };
@@ -99,6 +100,10 @@ bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, Sc
   figures.stepMicroseconds = steps > 0 ? (physics->stepWallSeconds() - stepWallBefore) * 1e6 / steps : 0;
   figures.colliders = physics->colliderCount();
   figures.bodies = physics->bodyCount();
+  const auto unloadStart = std::chrono::steady_clock::now();
+  engine.unloadScene();
+  figures.unloadMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - unloadStart).count();
   return true;
 }
 
@@ -122,7 +127,8 @@ int runStepBench(bl::Engine& engine, std::ostream& out, double seconds) {
         << prefix << ".physics_step " << f.stepMicroseconds << " us\n"
         << prefix << ".driven " << f.metresDriven << " m\n"
         << prefix << ".colliders " << f.colliders << " count\n"
-        << prefix << ".bodies " << f.bodies << " count\n";
+        << prefix << ".bodies " << f.bodies << " count\n"
+        << prefix << ".unload " << f.unloadMilliseconds << " ms\n";
   }
   out.flush();
   return status;
