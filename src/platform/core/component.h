@@ -21,15 +21,22 @@ struct TypeInfo;
 
 using SequenceId = uint64_t;
 
-// The per-step hooks, one bit each: the engine keeps a list of the components
-// whose type implements each, so that a step visits only those.
-enum CallMoment : uint8_t {
+// The hooks that run over and over, one bit each: the engine keeps a list of
+// the components whose type implements each per-step hook (the first three), so
+// that a step visits only those, and events go only to components that take them.
+enum CallMoment : uint16_t {
   kEveryPhysicsStep = 1 << 0,
   kEveryFrame = 1 << 1,
   kAfterEveryFrame = 1 << 2,
+  kTriggerEnter = 1 << 3,
+  kTriggerStay = 1 << 4,
+  kTriggerExit = 1 << 5,
+  kCollisionEnter = 1 << 6,
+  kCollisionStay = 1 << 7,
+  kCollisionExit = 1 << 8,
 };
-constexpr uint8_t kAllCallMoments = kEveryPhysicsStep | kEveryFrame | kAfterEveryFrame;
-constexpr int kCallMomentCount = 3;
+constexpr uint16_t kAllCallMoments = (1 << 9) - 1;
+constexpr int kCallMomentCount = 3;  // the per-step hooks, which have lists
 
 class Component : public Tracked {
  public:
@@ -43,6 +50,8 @@ class Component : public Tracked {
   void setEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  // The CallMoment bits of the hooks this component's type implements.
+  uint16_t callMoments() const { return callMoments_; }
   const TypeInfo* typeInfo() const { return typeInfo_; }
   std::string typeName() const;
 
@@ -91,33 +100,52 @@ class Component : public Tracked {
   bool live_ = false;  // onEnable ran and onDisable has not
   bool destroying_ = false;
   bool startQueued_ = false;
-  uint8_t callMoments_ = kAllCallMoments;             // which per-step hooks the type implements
+  uint16_t callMoments_ = kAllCallMoments;            // which repeated hooks the type implements
   int momentSlots_[kCallMomentCount] = {-1, -1, -1};  // index in the engine's list of each moment
 };
 
-// Which per-step hooks T implements: a hook that T or a base between it and Component
-// overrides has T's or that base's type. One that cannot be named from here (made
-// private in a subclass) counts as implemented.
+namespace detail {
+// True when T or a base between it and Component overrides the hook that `named` names (its
+// member pointer then has that class's type), or when the hook cannot be named from here (made
+// private in a subclass).
+template <class T, class Hook, class Named>
+constexpr bool overrides(Named named) {
+  if constexpr (requires { named.template operator()<T>(); }) {
+    return !std::is_same_v<decltype(named.template operator()<T>()), Hook>;
+  } else {
+    return true;
+  }
+}
+}  // namespace detail
+
+// Which repeated hooks T implements.
 template <class T>
-constexpr uint8_t callMomentsOf() {
+constexpr uint16_t callMomentsOf() {
   static_assert(std::is_base_of_v<Component, T>);
-  using Hook = void (Component::*)();
-  uint8_t moments = 0;
-  if constexpr (requires { &T::everyPhysicsStep; }) {
-    if constexpr (!std::is_same_v<decltype(&T::everyPhysicsStep), Hook>) moments |= kEveryPhysicsStep;
-  } else {
-    moments |= kEveryPhysicsStep;
-  }
-  if constexpr (requires { &T::everyFrame; }) {
-    if constexpr (!std::is_same_v<decltype(&T::everyFrame), Hook>) moments |= kEveryFrame;
-  } else {
-    moments |= kEveryFrame;
-  }
-  if constexpr (requires { &T::afterEveryFrame; }) {
-    if constexpr (!std::is_same_v<decltype(&T::afterEveryFrame), Hook>) moments |= kAfterEveryFrame;
-  } else {
-    moments |= kAfterEveryFrame;
-  }
+  using Step = void (Component::*)();
+  using Trigger = void (Component::*)(Collider&);
+  using Touch = void (Component::*)(const Collision&);
+  uint16_t moments = 0;
+  auto add = [&moments](bool implemented, CallMoment moment) {
+    if (implemented) moments |= moment;
+  };
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::everyPhysicsStep) { return nullptr; }),
+      kEveryPhysicsStep);
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::everyFrame) { return nullptr; }), kEveryFrame);
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::afterEveryFrame) { return nullptr; }),
+      kAfterEveryFrame);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerEnter) { return nullptr; }),
+      kTriggerEnter);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerStay) { return nullptr; }),
+      kTriggerStay);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerExit) { return nullptr; }),
+      kTriggerExit);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionEnter) { return nullptr; }),
+      kCollisionEnter);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionStay) { return nullptr; }),
+      kCollisionStay);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionExit) { return nullptr; }),
+      kCollisionExit);
   return moments;
 }
 

@@ -43,7 +43,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
-  uint8_t callMoments = kAllCallMoments;  // the per-step hooks the type implements
+  uint16_t callMoments = kAllCallMoments;  // the repeated hooks the type implements
   std::vector<FieldInfo> fields;
   std::map<std::string, MessageInfo, std::less<>> messages;
 

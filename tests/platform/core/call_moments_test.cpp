@@ -23,11 +23,12 @@ class ProbeChild : public Probe {};
 TEST(CallMoments, TypesListOnlyTheHooksTheyImplement) {
   EXPECT_EQ(callMomentsOf<Marker>(), 0);
   EXPECT_EQ(callMomentsOf<FrameOnly>(), kEveryFrame);
-  EXPECT_EQ(callMomentsOf<Probe>(), kAllCallMoments);
-  EXPECT_EQ(callMomentsOf<ProbeChild>(), kAllCallMoments);
+  constexpr uint16_t kSteps = kEveryPhysicsStep | kEveryFrame | kAfterEveryFrame;
+  EXPECT_EQ(callMomentsOf<Probe>(), kSteps);  // and no trigger or collision hooks
+  EXPECT_EQ(callMomentsOf<ProbeChild>(), kSteps);
   World w;
   EXPECT_EQ(w.engine.types().find<Marker>()->callMoments, 0);
-  EXPECT_EQ(w.engine.types().find<Probe>()->callMoments, kAllCallMoments);
+  EXPECT_EQ(w.engine.types().find<Probe>()->callMoments, kSteps);
 }
 
 class CallMomentOrder : public CoreTest {
