@@ -787,6 +787,8 @@ void WorldImpl::rebalanceStatics() {
   // re-inserts a slice of that tree every step until all were; after a city is loaded
   // that is a poorly shaped tree, slow for every wheel ray, and seconds of busy steps.
   btDbvt& statics = broadphase->m_sets[1];
+  // After an unload the next load counts from what is left.
+  balancedStaticLeaves = std::min(balancedStaticLeaves, statics.m_leaves);
   if (statics.m_leaves < 2 * balancedStaticLeaves + 256) return;
   statics.optimizeTopDown(16);
   broadphase->m_fixedleft = 0;
