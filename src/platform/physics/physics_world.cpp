@@ -137,6 +137,7 @@ void PhysicsWorld::onPhysicsStep(float stepSeconds) {
   }
   w.stepWheels(stepSeconds);
   w.world->stepSimulation(stepSeconds, 0, stepSeconds);
+  w.settleWokenStatics();
   w.rebalanceStatics();
   ++w.steps;
   w.writeBack();

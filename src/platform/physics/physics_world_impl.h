@@ -69,6 +69,7 @@ struct ColliderRecord : TransformWatcher {
   WorldImpl* world = nullptr;
   size_t index = 0;    // in the world's collider list
   int movedSlot = -1;  // in the world's list of moved colliders, while queued there
+  int wokenSlot = -1;  // in the world's list of static triggers awake for this step
   Collider* collider = nullptr;
   uint64_t id = 0;
   RecordKind kind = RecordKind::Solid;
@@ -112,6 +113,7 @@ struct BodyRecord : TransformWatcher {
   btVector3 preStepAngularVelocity{0, 0, 0};
   btTransform kinematicTarget;  // where code moved a kinematic body, taken at the next step
   bool hasKinematicTarget = false;
+  int stillSteps = 0;  // kinematic: steps since code last moved it
 };
 
 struct PairKey {
@@ -168,6 +170,7 @@ class WorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
   std::vector<ColliderRecord*> movedColliders;  // transform moved since the last flush; null: removed
   std::vector<BodyRecord*> movedBodies;
+  std::vector<ColliderRecord*> wokenStatics;  // static triggers awake for one step; null: removed
   uint64_t nextId = 1;
   uint32_t layerMasks[kLayerCount];
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
@@ -200,6 +203,10 @@ class WorldImpl {
   // Static objects go to the broad phase only; moving ones into Bullet's world.
   void insertObject(btCollisionObject& object, bool moving);
   void removeObject(btCollisionObject& object);
+  // A static trigger sleeps, so that what sleeps in it costs nothing; it is awake for the
+  // step after it was placed, moved or its pairs reset, so that it meets sleeping bodies too.
+  void wakeStatic(ColliderRecord& r);
+  void settleWokenStatics();
   void buildShape(ColliderRecord& r);
   void placeSingleObject(ColliderRecord& r);
   // Brings Bullet up to date with every transform moved by code and every pending rebuild.

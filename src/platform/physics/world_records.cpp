@@ -18,6 +18,7 @@ namespace bl::physics_detail {
 namespace {
 
 constexpr float kPoseEpsilon = 1e-6f;
+constexpr int kKinematicSleepSteps = 100;  // 2 s, as long as a resting body waits before it sleeps
 
 ColliderRecord* recordOfShape(const btCollisionObjectWrapper* wrap) {
   for (; wrap; wrap = wrap->m_parent) {
@@ -365,7 +366,10 @@ void WorldImpl::placeSingleObject(ColliderRecord& r) {
   }
   r.object->setWorldTransform(toBt(position, rotation));
   r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
-  if (r.inWorld) world->updateSingleAabb(r.object.get());
+  if (r.inWorld) {
+    world->updateSingleAabb(r.object.get());
+    wakeStatic(r);
+  }
 }
 
 // ---------------------------------------------------------------- attach and detach
@@ -406,9 +410,9 @@ void WorldImpl::attach(ColliderRecord& r) {
       r.object->setCollisionFlags(
           btCollisionObject::CF_NO_CONTACT_RESPONSE |
           (r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-      // Always tested, also against sleeping bodies, so that stays and leaves stay true. A static
-      // one is out of Bullet's object list, so that being awake costs it nothing per step.
-      r.object->setActivationState(DISABLE_DEACTIVATION);
+      // One on a body is always tested, also against sleeping bodies, so that stays and leaves
+      // stay true. A static one sleeps between its moves (see wakeStatic).
+      r.object->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       if (r.body) insertById(r.body->triggers, &r);
       break;
     case RecordKind::Wheel:
@@ -433,11 +437,35 @@ void WorldImpl::attach(ColliderRecord& r) {
   r.inWorld = true;
   // Bullet widens the box of what it updates by the contact threshold; do the same for
   // static triggers, which it never updates.
-  if (r.kind == RecordKind::Trigger && !r.body) world->updateSingleAabb(r.object.get());
+  if (r.kind == RecordKind::Trigger && !r.body) {
+    world->updateSingleAabb(r.object.get());
+    wakeStatic(r);
+  }
+}
+
+void WorldImpl::wakeStatic(ColliderRecord& r) {
+  if (!r.object || r.body || r.kind != RecordKind::Trigger) return;
+  r.object->forceActivationState(ACTIVE_TAG);
+  if (r.wokenSlot >= 0) return;
+  r.wokenSlot = static_cast<int>(wokenStatics.size());
+  wokenStatics.push_back(&r);
+}
+
+void WorldImpl::settleWokenStatics() {
+  for (ColliderRecord* r : wokenStatics) {
+    if (!r) continue;
+    r->wokenSlot = -1;
+    if (r->object) r->object->forceActivationState(ISLAND_SLEEPING);
+  }
+  wokenStatics.clear();
 }
 
 void WorldImpl::detach(ColliderRecord& r) {
   structureDirty = true;
+  if (r.wokenSlot >= 0) {
+    wokenStatics[r.wokenSlot] = nullptr;
+    r.wokenSlot = -1;
+  }
   if (r.object) {
     if (r.inWorld) removeObject(*r.object);
     r.inWorld = false;
@@ -613,12 +641,10 @@ void WorldImpl::addBodyToWorld(BodyRecord& b) {
   b.inWorld = true;
   body.setDamping(0, 0);  // drag is applied by the world, as 1 / (1 + drag * step)
   body.setSleepingThresholds(0.05f, 0.05f);
-  if (b.kinematicInWorld) {
-    body.setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    body.forceActivationState(ACTIVE_TAG);
-    body.setDeactivationTime(0);
-  }
+  // A kinematic body that code leaves where it is falls asleep like any other (and so does
+  // what rests on it); moving it wakes it.
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0);
   if (rb.useGravity() && !b.kinematicInWorld) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity);
@@ -702,6 +728,9 @@ void WorldImpl::rebuildBody(BodyRecord& b) {
   body.updateInertiaTensor();
   b.centerOfMass = com;
   body.setCenterOfMassTransform(toBt(origin + rotation * com, rotation));
+  // Bullet takes a kinematic body's velocity from where it was at the last step: a body just
+  // built starts here, not flying in from the origin.
+  body.setInterpolationWorldTransform(body.getWorldTransform());
   if (b.kinematicInWorld || wasKinematic) {
     // Switching between kinematic and dynamic starts at rest.
     velocity = btVector3(0, 0, 0);
@@ -808,13 +837,17 @@ void WorldImpl::moveKinematicBodies(float dt) {
     if (!b.hasKinematicTarget) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      // Left where it is, it sleeps like a resting body, and so may what rests on it.
+      if (++b.stillSteps == kKinematicSleepSteps) body.forceActivationState(ISLAND_SLEEPING);
       continue;
     }
+    b.stillSteps = 0;
     // Kinematic bodies get the velocity of their move, so that what they push is pushed right.
     const btTransform& from = body.getWorldTransform();
     const btTransform& to = b.kinematicTarget;
     btVector3 linear, angular;
     btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
+    body.activate(true);
     body.setCenterOfMassTransform(to);
     body.setLinearVelocity(linear);
     body.setAngularVelocity(angular);
@@ -859,8 +892,10 @@ void WorldImpl::resetPairsOf(btCollisionObject* object) {
   removeObject(*object);
   insertObject(*object, moving);
   auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
-  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger)
+  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger) {
     world->updateSingleAabb(object);
+    wakeStatic(*owner->collider);
+  }
 }
 
 }  // namespace bl::physics_detail

@@ -103,5 +103,29 @@ TEST(PhysicsSync, StaticTriggerMovedOntoARestingBodyReports) {
   EXPECT_EQ(f.errors(), 0);
 }
 
+TEST(PhysicsSync, KinematicBodyLeftStillSleepsAndStillReports) {
+  std::vector<std::string> log;
+  PhysicsFixture f;
+  Object* zone = f.trigger("Zone", {20, 0, 0}, {6, 6, 6});
+  zone->addComponent<EventLog>()->out = &log;
+  Object* block = f.box("Block", {20, 0, 0}, {2, 1, 2}, 100);
+  auto* body = block->getComponent<RigidBody>();
+  body->setKinematic(true);
+  f.steps(1);
+  // Built far from the origin, it has not come flying from there.
+  EXPECT_LT(length(body->velocity()), 0.01f);
+  f.steps(150);  // long enough to fall asleep
+  log.clear();
+  f.steps(10);
+  EXPECT_EQ(countOf(log, "Zone.TriggerStay:Block"), 10u);
+  // Moved by code it wakes, has the velocity of its move, and leaves.
+  block->transform().setPosition({20, 0, 20});
+  f.steps(1);
+  EXPECT_GT(length(body->velocity()), 100.0f);  // 20 m in one 0.02 s step
+  f.steps(2);
+  EXPECT_EQ(countOf(log, "Zone.TriggerExit:Block"), 1u);
+  EXPECT_EQ(f.errors(), 0);
+}
+
 }  // namespace
 }  // namespace bl::test
