@@ -120,6 +120,10 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Bullet re-inserts a hundredth of its static tree every step for a hundred steps
+  // whenever one proxy comes to rest; one a step is plenty, since big loads get the
+  // whole tree rebuilt (rebalanceStatics).
+  broadphase->m_fupdates = 0;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
