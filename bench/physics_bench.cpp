@@ -7,11 +7,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/math/random.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/physics_world.h"
 #include "devscenes/devscene_types.h"
 #include "devscenes/test_vehicle_driver.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 
@@ -98,5 +100,66 @@ void BM_RaycastsAgainstTestGround(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rays.size()));
 }
 BENCHMARK(BM_RaycastsAgainstTestGround)->Unit(benchmark::kMillisecond);
+
+// A town of standing boxes and trigger boxes (range(0) of each) with one body sliding
+// across it: a step should cost what the body near it costs, however big the town.
+struct StillTown {
+  explicit StillTown(int count) {
+    engine.log().setPrintLevel(bl::LogLevel::Error);
+    bl::registerPhysicsModule(engine);
+    root = engine.createObject("Town", nullptr, false);
+    bl::Object* ground = engine.createObject("Ground", &root->transform());
+    ground->transform().setPosition({0, -1, 0});
+    ground->addComponent<bl::BoxCollider>()->setSize({2000, 2, 2000});
+    for (int i = 0; i < count; ++i) {
+      const float x = -900.0f + 18.0f * static_cast<float>(i % 100),
+                  z = -900.0f + 18.0f * static_cast<float>(i / 100);
+      bl::Object* house = engine.createObject("House", &root->transform());
+      house->transform().setPosition({x, 3, z});
+      house->addComponent<bl::BoxCollider>()->setSize({8, 6, 8});
+      bl::Object* node = engine.createObject("Node", &root->transform());
+      node->transform().setPosition({x + 9, 1, z});
+      auto* trigger = node->addComponent<bl::BoxCollider>();
+      trigger->setSize({2, 2, 2});
+      trigger->setTrigger(true);
+    }
+    root->setActive(true);
+  }
+  bl::Engine engine;
+  bl::Object* root = nullptr;
+};
+
+void BM_StepAmongStillColliders(benchmark::State& state) {
+  StillTown town(static_cast<int>(state.range(0)));
+  bl::Object* sled = town.engine.createObject("Sled", nullptr, false);
+  sled->transform().setPosition({-891, 0.6f, -900});
+  sled->addComponent<bl::BoxCollider>()->setSize({2, 1, 4});
+  auto* body = sled->addComponent<bl::RigidBody>();
+  sled->setActive(true);
+  for (int i = 0; i < 100; ++i) town.engine.runFrame(0.02);
+  for (auto _ : state) {
+    body->setVelocity({0, 0, 10});  // along a row of trigger nodes
+    town.engine.runFrame(0.02);
+  }
+}
+BENCHMARK(BM_StepAmongStillColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Unloading: removing n colliders should take n times as long as removing one.
+void BM_RemoveStillColliders(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    StillTown town(count);
+    town.engine.runFrame(0.02);
+    state.ResumeTiming();
+    town.engine.destroyImmediate(town.root);
+  }
+}
+BENCHMARK(BM_RemoveStillColliders)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

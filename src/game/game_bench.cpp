@@ -6,14 +6,19 @@
 #include <string>
 
 #include "content/city/city_benchmark.h"
+#include "game/step_bench.h"
 #include "platform/app/command_line.h"
 #include "vehicle/handling_bench.h"
 
 namespace busline {
 
 int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
-  static const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
+  const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
       {"city", runCityBenchmark},
+      {"city-step",
+       [&options](bl::Engine& engine, std::ostream& out) {
+         return runStepBench(engine, out, options.seconds.value_or(60));
+       }},
       {"handling", runHandlingBench},
   };
   auto it = benches.find(options.bench);

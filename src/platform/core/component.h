@@ -1,8 +1,10 @@
 #pragma once
 // Behaviour attached to an object. The engine calls the hooks below at fixed
 // moments of the frame; see engine.h for their order.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/message.h"
 #include "platform/core/ref.h"
@@ -19,6 +21,23 @@ struct TypeInfo;
 
 using SequenceId = uint64_t;
 
+// The hooks that run over and over, one bit each: the engine keeps a list of
+// the components whose type implements each per-step hook (the first three), so
+// that a step visits only those, and events go only to components that take them.
+enum CallMoment : uint16_t {
+  kEveryPhysicsStep = 1 << 0,
+  kEveryFrame = 1 << 1,
+  kAfterEveryFrame = 1 << 2,
+  kTriggerEnter = 1 << 3,
+  kTriggerStay = 1 << 4,
+  kTriggerExit = 1 << 5,
+  kCollisionEnter = 1 << 6,
+  kCollisionStay = 1 << 7,
+  kCollisionExit = 1 << 8,
+};
+constexpr uint16_t kAllCallMoments = (1 << 9) - 1;
+constexpr int kCallMomentCount = 3;  // the per-step hooks, which have lists
+
 class Component : public Tracked {
  public:
   ~Component() override;
@@ -31,6 +50,8 @@ class Component : public Tracked {
   void setEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
+  // The CallMoment bits of the hooks this component's type implements.
+  uint16_t callMoments() const { return callMoments_; }
   const TypeInfo* typeInfo() const { return typeInfo_; }
   std::string typeName() const;
 
@@ -79,7 +100,53 @@ class Component : public Tracked {
   bool live_ = false;  // onEnable ran and onDisable has not
   bool destroying_ = false;
   bool startQueued_ = false;
-  int slot_ = -1;  // index in the engine's component list
+  uint16_t callMoments_ = kAllCallMoments;            // which repeated hooks the type implements
+  int momentSlots_[kCallMomentCount] = {-1, -1, -1};  // index in the engine's list of each moment
 };
+
+namespace detail {
+// True when T or a base between it and Component overrides the hook that `named` names (its
+// member pointer then has that class's type), or when the hook cannot be named from here (made
+// private in a subclass).
+template <class T, class Hook, class Named>
+constexpr bool overrides(Named named) {
+  if constexpr (requires { named.template operator()<T>(); }) {
+    return !std::is_same_v<decltype(named.template operator()<T>()), Hook>;
+  } else {
+    return true;
+  }
+}
+}  // namespace detail
+
+// Which repeated hooks T implements.
+template <class T>
+constexpr uint16_t callMomentsOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  using Step = void (Component::*)();
+  using Trigger = void (Component::*)(Collider&);
+  using Touch = void (Component::*)(const Collision&);
+  uint16_t moments = 0;
+  auto add = [&moments](bool implemented, CallMoment moment) {
+    if (implemented) moments |= moment;
+  };
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::everyPhysicsStep) { return nullptr; }),
+      kEveryPhysicsStep);
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::everyFrame) { return nullptr; }), kEveryFrame);
+  add(detail::overrides<T, Step>([]<class U>() -> decltype(&U::afterEveryFrame) { return nullptr; }),
+      kAfterEveryFrame);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerEnter) { return nullptr; }),
+      kTriggerEnter);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerStay) { return nullptr; }),
+      kTriggerStay);
+  add(detail::overrides<T, Trigger>([]<class U>() -> decltype(&U::onTriggerExit) { return nullptr; }),
+      kTriggerExit);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionEnter) { return nullptr; }),
+      kCollisionEnter);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionStay) { return nullptr; }),
+      kCollisionStay);
+  add(detail::overrides<T, Touch>([]<class U>() -> decltype(&U::onCollisionExit) { return nullptr; }),
+      kCollisionExit);
+  return moments;
+}
 
 }  // namespace bl

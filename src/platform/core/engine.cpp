@@ -19,12 +19,20 @@ void Engine::addAssetFolder(const std::string& folder) {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+constexpr int kPhysicsList = 0, kFrameList = 1, kAfterFrameList = 2;
+static_assert(kEveryPhysicsStep == 1 << kPhysicsList && kEveryFrame == 1 << kFrameList &&
+              kAfterEveryFrame == 1 << kAfterFrameList);
+}  // namespace
+
 template <class F>
-void Engine::forLiveComponents(F&& f) {
+void Engine::forLiveComponents(int moment, F&& f) {
+  // Components added meanwhile wait for the next walk; freed ones leave a null slot until it ends.
   ++walkingComponents_;
-  size_t count = components_.size();
+  std::vector<Component*>& list = momentLists_[moment];
+  size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_) f(*c);
   }
   --walkingComponents_;
@@ -36,15 +44,15 @@ void Engine::runFrame(double unscaledSeconds, double realtimeSeconds) {
   scenes_.applyPendingLoad();
   runFirstFrameSteps();
   while (time_.nextPhysicsStep()) {
-    forLiveComponents([](Component& c) { c.everyPhysicsStep(); });
+    forLiveComponents(kPhysicsList, [](Component& c) { c.everyPhysicsStep(); });
     for (auto& s : systems_) s->onPhysicsStep(Time::kPhysicsStep);
   }
   time_.endPhysicsSteps();
-  forLiveComponents([](Component& c) { c.everyFrame(); });
+  forLiveComponents(kFrameList, [](Component& c) { c.everyFrame(); });
   scheduler_.resumeDueSequences();
   scheduler_.runDueCalls();
   for (auto& s : systems_) s->onFrameUpdate(time_.deltaTime());
-  forLiveComponents([](Component& c) { c.afterEveryFrame(); });
+  forLiveComponents(kAfterFrameList, [](Component& c) { c.afterEveryFrame(); });
   for (auto& s : systems_) s->onRender();
   scheduler_.resumeEndOfFrame();
   processDestroys();
@@ -70,8 +78,20 @@ void Engine::runFirstFrameSteps() {
 // ---------------------------------------------------------------- components
 
 void Engine::registerComponent(Component& c, const std::type_info&) {
-  c.slot_ = static_cast<int>(components_.size());
-  components_.push_back(&c);
+  for (int m = 0; m < kCallMomentCount; ++m) {
+    if (!(c.callMoments_ & (1 << m))) continue;
+    c.momentSlots_[m] = static_cast<int>(momentLists_[m].size());
+    momentLists_[m].push_back(&c);
+  }
+}
+
+void Engine::unlistComponent(Component& c) {
+  for (int m = 0; m < kCallMomentCount; ++m) {
+    if (c.momentSlots_[m] < 0) continue;
+    momentLists_[m][c.momentSlots_[m]] = nullptr;
+    c.momentSlots_[m] = -1;
+    componentsHaveHoles_ = true;
+  }
 }
 
 void Engine::componentBecameLive(Component& c) {
@@ -127,6 +147,7 @@ Object* Engine::createObject(std::string name, Transform* parent, bool active) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* o = owned.get();
   objects_[o] = std::move(owned);
+  structureChanged();
   o->activeSelf_ = active;
   if (parent) {
     o->transform_.parent_ = parent;
@@ -237,18 +258,19 @@ void Engine::processDestroys() {
 void Engine::freeComponent(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
+  structureChanged();
   componentStoppedLive(*c);
   if (c->created_) c->onDestroy();
   scheduler_.stopOwnedBy(*c);
   scheduler_.cancelInvoke(*c, "");
-  if (c->slot_ >= 0) components_[c->slot_] = nullptr;
-  componentsHaveHoles_ = true;
+  unlistComponent(*c);
   auto& list = c->object_->components_;
   list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
 }
 
 void Engine::destroyImmediate(Object* object) {
   if (!object || !objects_.count(object)) return;
+  structureChanged();
   std::vector<Object*> subtree;
   object->visit(true, [&](const Object& o) {
     subtree.push_back(const_cast<Object*>(&o));
@@ -281,9 +303,8 @@ void Engine::destroyImmediate(Object* object) {
     for (auto& c : o->components_) {
       scheduler_.stopOwnedBy(*c);
       scheduler_.cancelInvoke(*c, "");
-      if (c->slot_ >= 0) components_[c->slot_] = nullptr;
+      unlistComponent(*c);
     }
-    componentsHaveHoles_ = true;
     o->components_.clear();
     o->transform_.children_.clear();
     objects_.erase(o);
@@ -294,8 +315,11 @@ void Engine::compactComponents() {
   // A hook may unload the scene while the frame walks the list by index; the end of the frame compacts.
   if (!componentsHaveHoles_ || walkingComponents_ > 0) return;
   componentsHaveHoles_ = false;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<int>(i);
+  for (int m = 0; m < kCallMomentCount; ++m) {
+    std::vector<Component*>& list = momentLists_[m];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->momentSlots_[m] = static_cast<int>(i);
+  }
 }
 
 void Engine::notifySceneUnload() {

@@ -102,6 +102,10 @@ class Engine {
   std::vector<Object*> roots() const;
   const std::vector<Object*>& sceneRoots() const { return sceneRoots_; }
   size_t objectCount() const { return objects_.size(); }
+  // Bumped whenever an object is made, destroyed, re-parented, reordered or switched on or
+  // off, or a component is added or removed: what caches of the tree compare against.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void structureChanged() { ++structureVersion_; }
 
   // Runs a registered message method on one component (delayed calls use this).
   bool callMethod(Component& component, std::string_view method, const MessageArg& arg);
@@ -138,8 +142,10 @@ class Engine {
   void freeComponent(Component* component);
   void processDestroys();
   void compactComponents();
+  void unlistComponent(Component& c);
+  // Runs `f` on the live, started components whose type implements `moment`, in creation order.
   template <class F>
-  void forLiveComponents(F&& f);
+  void forLiveComponents(int moment, F&& f);
 
   Time time_;
   Log log_;
@@ -157,7 +163,8 @@ class Engine {
   std::vector<Object*> sceneRoots_;
   std::vector<Object*> persistentRoots_;
   std::vector<Object*>* staging_ = nullptr;
-  std::vector<Component*> components_;  // every component, for the frame hooks; null slots are freed
+  // For each per-step hook, the components whose type implements it, in creation order; null slots are freed.
+  std::vector<Component*> momentLists_[kCallMomentCount];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Object>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
@@ -167,6 +174,7 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   bool componentsHaveHoles_ = false;
+  uint64_t structureVersion_ = 1;
   int walkingComponents_ = 0;  // hook walks under way: the component list keeps its slots until they end
 };
 

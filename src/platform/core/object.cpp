@@ -32,6 +32,7 @@ void Object::refreshActive(bool parentActive) {
   bool nowActive = parentActive && activeSelf_;
   if (nowActive == activeInHierarchy_) return;
   activeInHierarchy_ = nowActive;
+  engine_.structureChanged();
   if (!nowActive) engine_.scheduler().stopOnObject(*this);
   // Hooks may add components or children; walk by index and over a copy of the children.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -51,6 +52,7 @@ void Object::refreshActive(bool parentActive) {
 }
 
 void Object::changeParent(Object* newParent) {
+  engine_.structureChanged();
   Object* old = parent();
   if (old) {
     transform_.detachFromParent();
@@ -89,8 +91,10 @@ Component* Object::addComponent(std::string_view typeName) {
   std::unique_ptr<Component> c = info->create();
   c->object_ = this;
   c->typeInfo_ = info;
+  c->callMoments_ = info->callMoments;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  engine_.structureChanged();
   engine_.registerComponent(*raw, typeid(*raw));
   if (activeInHierarchy_) engine_.componentBecameLive(*raw);
   return raw;
@@ -99,8 +103,10 @@ Component* Object::addComponent(std::string_view typeName) {
 Component* Object::attach(std::unique_ptr<Component> component, const std::type_info& type) {
   component->object_ = this;
   component->typeInfo_ = engine_.types().find(std::type_index(type));
+  if (component->typeInfo_) component->callMoments_ = component->typeInfo_->callMoments;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  engine_.structureChanged();
   engine_.registerComponent(*raw, type);
   if (activeInHierarchy_) engine_.componentBecameLive(*raw);
   return raw;

@@ -45,7 +45,9 @@ class Object : public Tracked {
   // when the object is active.
   template <class T>
   T* addComponent() {
-    return static_cast<T*>(attach(std::unique_ptr<Component>(new T()), typeid(T)));
+    auto component = std::unique_ptr<Component>(new T());
+    component->callMoments_ = callMomentsOf<T>();
+    return static_cast<T*>(attach(std::move(component), typeid(T)));
   }
   Component* addComponent(std::string_view typeName);  // nullptr (and a logged error) when unknown
   Component* attach(std::unique_ptr<Component> component, const std::type_info& type);

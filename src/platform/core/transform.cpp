@@ -2,13 +2,48 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace bl {
 
+TransformWatcher::~TransformWatcher() {
+  if (watched_) watched_->unwatch(*this);
+}
+
+Transform::~Transform() {
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->next_;
+    w->watched_ = nullptr;
+    w->next_ = nullptr;
+    w = next;
+  }
+}
+
+void Transform::watch(TransformWatcher& watcher) {
+  if (watcher.watched_ == this) return;
+  if (watcher.watched_) watcher.watched_->unwatch(watcher);
+  watcher.watched_ = this;
+  watcher.next_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::unwatch(TransformWatcher& watcher) {
+  if (watcher.watched_ != this) return;
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->next_) {
+    if (*at == &watcher) {
+      *at = watcher.next_;
+      break;
+    }
+  }
+  watcher.watched_ = nullptr;
+  watcher.next_ = nullptr;
+}
+
 void Transform::markDirty() {
   worldDirty_ = true;
   ++version_;
+  for (TransformWatcher* w = watchers_; w; w = w->next_) w->transformMoved();
   for (Transform* c : children_) c->markDirty();
 }
 
@@ -194,6 +229,7 @@ void Transform::setSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  object_.engine().structureChanged();
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {

@@ -12,12 +12,34 @@
 namespace bl {
 
 class Object;
+class Transform;
 
 enum class Space { World, Self };
+
+// Told each time a watched transform's world pose may have changed, so that a
+// system keeps a list of what moved instead of comparing every transform.
+class TransformWatcher {
+ public:
+  // Runs inside the move: note it, do the work later.
+  virtual void transformMoved() = 0;
+  Transform* watched() const { return watched_; }
+
+ protected:
+  TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  ~TransformWatcher();
+
+ private:
+  friend class Transform;
+  Transform* watched_ = nullptr;
+  TransformWatcher* next_ = nullptr;
+};
 
 class Transform {
  public:
   explicit Transform(Object& owner) : object_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -82,6 +104,9 @@ class Transform {
 
   // Bumped whenever this transform's world pose may have changed (own or an ancestor's).
   uint64_t version() const;
+  // A watcher watches one transform at a time; watching another stops the first.
+  void watch(TransformWatcher& watcher);
+  void unwatch(TransformWatcher& watcher);
 
  private:
   friend class Object;
@@ -98,6 +123,7 @@ class Transform {
   mutable Mat4 world_;
   mutable bool worldDirty_ = true;
   uint64_t version_ = 1;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace bl

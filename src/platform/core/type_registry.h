@@ -49,6 +49,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
+  uint16_t callMoments = kAllCallMoments;  // the repeated hooks the type implements
   std::vector<FieldInfo> fields;
   std::vector<ReadoutInfo> readouts;
   std::map<std::string, MessageInfo, std::less<>> messages;
@@ -148,6 +149,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));
+    info->callMoments = callMomentsOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <chrono>
+
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
@@ -115,6 +117,7 @@ int64_t PhysicsWorld::stepCount() const {
 }
 
 void PhysicsWorld::onPhysicsStep(float stepSeconds) {
+  const auto start = std::chrono::steady_clock::now();
   physics_detail::WorldImpl& w = *impl_;
   w.flush();
   w.moveKinematicBodies(stepSeconds);
@@ -134,9 +137,12 @@ void PhysicsWorld::onPhysicsStep(float stepSeconds) {
   }
   w.stepWheels(stepSeconds);
   w.world->stepSimulation(stepSeconds, 0, stepSeconds);
+  w.settleWokenStatics();
+  w.rebalanceStatics();
   ++w.steps;
   w.writeBack();
   w.collectAndDispatch();
+  stepWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace bl

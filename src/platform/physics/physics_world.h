@@ -61,6 +61,8 @@ class PhysicsWorld : public EngineSystem {
   int bodyCount() const;
   int colliderCount() const;
   int64_t stepCount() const;
+  // Wall time spent in the simulation steps so far (not in the every-physics-step hooks), s.
+  double stepWallSeconds() const { return stepWallSeconds_; }
 
   void onPhysicsStep(float stepSeconds) override;
 
@@ -68,6 +70,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   std::unique_ptr<physics_detail::WorldImpl> impl_;
+  double stepWallSeconds_ = 0;
 };
 
 }  // namespace bl

@@ -8,6 +8,12 @@
 // their own that follow their colliders, so that they never push; wheel
 // colliders have one too (a sphere of their radius) so that trigger volumes
 // find them.
+//
+// Static objects (colliders without a body, triggers too) live in the broad
+// phase only, not in Bullet's object list, which Bullet walks several times a
+// step: a city of standing colliders costs nothing until something moves near
+// it. Only colliders and bodies whose transforms moved are looked at again:
+// each record watches its transform and queues itself when it moves.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
 #include "platform/physics/collision.h"
@@ -56,8 +63,13 @@ struct MeshSource {
 
 enum class RecordKind { Solid, Trigger, Wheel };
 
-struct ColliderRecord {
+struct ColliderRecord : TransformWatcher {
+  void transformMoved() override;
+
   WorldImpl* world = nullptr;
+  size_t index = 0;    // in the world's collider list
+  int movedSlot = -1;  // in the world's list of moved colliders, while queued there
+  int wokenSlot = -1;  // in the world's list of static triggers awake for this step
   Collider* collider = nullptr;
   uint64_t id = 0;
   RecordKind kind = RecordKind::Solid;
@@ -76,8 +88,11 @@ struct ColliderRecord {
   float volume = 0;  // m^3, for the body's mass distribution
 };
 
-struct BodyRecord {
+struct BodyRecord : TransformWatcher {
+  void transformMoved() override;
+
   WorldImpl* world = nullptr;
+  int movedSlot = -1;  // in the world's list of moved bodies, while queued there
   RigidBody* rb = nullptr;
   uint64_t id = 0;
   std::unique_ptr<btRigidBody> body;
@@ -98,6 +113,7 @@ struct BodyRecord {
   btVector3 preStepAngularVelocity{0, 0, 0};
   btTransform kinematicTarget;  // where code moved a kinematic body, taken at the next step
   bool hasKinematicTarget = false;
+  int stillSteps = 0;  // kinematic: steps since code last moved it
 };
 
 struct PairKey {
@@ -151,13 +167,17 @@ class WorldImpl {
   btVector3 gravity{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;         // by id
-  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // by id
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
+  std::vector<ColliderRecord*> movedColliders;  // transform moved since the last flush; null: removed
+  std::vector<BodyRecord*> movedBodies;
+  std::vector<ColliderRecord*> wokenStatics;  // static triggers awake for one step; null: removed
   uint64_t nextId = 1;
   uint32_t layerMasks[kLayerCount];
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
   std::map<const PhysicsMeshData*, std::weak_ptr<MeshSource>> meshCache;
   std::function<std::shared_ptr<const PhysicsMeshData>(Object&)> meshProvider;
   int64_t syncedFrame = -1;
+  int balancedStaticLeaves = 0;  // static broad-phase leaves when their tree was last rebuilt whole
   bool structureDirty = true;
   int64_t steps = 0;
 
@@ -180,6 +200,13 @@ class WorldImpl {
   void removeBodyFromWorld(BodyRecord& b);
   void addBodyToWorld(BodyRecord& b);
   void resetPairsOf(btCollisionObject* object);
+  // Static objects go to the broad phase only; moving ones into Bullet's world.
+  void insertObject(btCollisionObject& object, bool moving);
+  void removeObject(btCollisionObject& object);
+  // A static trigger sleeps, so that what sleeps in it costs nothing; it is awake for the
+  // step after it was placed, moved or its pairs reset, so that it meets sleeping bodies too.
+  void wakeStatic(ColliderRecord& r);
+  void settleWokenStatics();
   void buildShape(ColliderRecord& r);
   void placeSingleObject(ColliderRecord& r);
   // Brings Bullet up to date with every transform moved by code and every pending rebuild.
@@ -188,6 +215,8 @@ class WorldImpl {
   void ensureSynced();
   void pendingKinematic(BodyRecord& b, const btTransform& pose);
   void moveKinematicBodies(float dt);
+  // Rebuilds the static tree of the broad phase after many statics joined it.
+  void rebalanceStatics();
   void writeBack();
 
   // Wheels (world_wheels.cpp).

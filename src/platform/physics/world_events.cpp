@@ -63,30 +63,56 @@ void callHook(Component& c, const PendingEvent& e, Collider& other, const Collis
   }
 }
 
+uint16_t momentOf(const PendingEvent& e) {
+  switch (e.kind) {
+    case EventKind::Enter:
+      return e.trigger ? kTriggerEnter : kCollisionEnter;
+    case EventKind::Stay:
+      return e.trigger ? kTriggerStay : kCollisionStay;
+    case EventKind::Exit:
+      break;
+  }
+  return e.trigger ? kTriggerExit : kCollisionExit;
+}
+
+bool anyTakes(const Object* receiver, uint16_t moment) {
+  if (!receiver || receiver->isDestroying()) return false;
+  for (const auto& c : receiver->components()) {
+    if (c->callMoments() & moment) return true;
+  }
+  return false;
+}
+
 // One side of an event: the components of the collider's object, then of its body's object.
+// Most events, stays above all, have no taker: they cost no more than a look at the components.
 void deliverSide(Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody,
                  const PendingEvent& e, bool flip) {
-  Collision collision;
-  if (!e.trigger) {
-    collision.collider = &other;
-    collision.object = &other.object();
-    collision.rigidBody = otherBody;
-    collision.thisCollider = &self;
-    collision.contacts = e.contacts;
-    for (ContactPoint& p : collision.contacts) {
-      if (flip) p.normal = -p.normal;
-      p.thisCollider = &self;
-      p.otherCollider = &other;
-    }
-    collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
-  }
   Object* receivers[2] = {&self.object(), selfBody ? &selfBody->object() : nullptr};
   if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+  const uint16_t moment = momentOf(e);
+  Collision collision;
+  bool collisionMade = false;
   Ref<Collider> otherRef(other);
   for (Object* receiver : receivers) {
-    if (!receiver || receiver->isDestroying()) continue;
+    if (!anyTakes(receiver, moment)) continue;
+    if (!e.trigger && !collisionMade) {
+      collisionMade = true;
+      collision.collider = &other;
+      collision.object = &other.object();
+      collision.rigidBody = otherBody;
+      collision.thisCollider = &self;
+      collision.contacts = e.contacts;
+      for (ContactPoint& p : collision.contacts) {
+        if (flip) p.normal = -p.normal;
+        p.thisCollider = &self;
+        p.otherCollider = &other;
+      }
+      collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
+    }
     std::vector<Ref<Component>> components;
-    for (const auto& c : receiver->components()) components.emplace_back(c.get());
+    for (const auto& c : receiver->components()) {
+      if (c->callMoments() & moment) components.emplace_back(c.get());
+    }
     for (const Ref<Component>& c : components) {
       if (!otherRef) return;
       if (c && c->isActiveAndEnabled()) callHook(*c, e, other, e.trigger ? nullptr : &collision);

@@ -18,6 +18,7 @@ namespace bl::physics_detail {
 namespace {
 
 constexpr float kPoseEpsilon = 1e-6f;
+constexpr int kKinematicSleepSteps = 100;  // 2 s, as long as a resting body waits before it sleeps
 
 ColliderRecord* recordOfShape(const btCollisionObjectWrapper* wrap) {
   for (; wrap; wrap = wrap->m_parent) {
@@ -91,6 +92,18 @@ bool goingAway(const Collider& c) {
 
 }  // namespace
 
+void ColliderRecord::transformMoved() {
+  if (movedSlot >= 0 || !world) return;
+  movedSlot = static_cast<int>(world->movedColliders.size());
+  world->movedColliders.push_back(this);
+}
+
+void BodyRecord::transformMoved() {
+  if (movedSlot >= 0 || !world) return;
+  movedSlot = static_cast<int>(world->movedBodies.size());
+  world->movedBodies.push_back(this);
+}
+
 ColliderRecord* recordOf(const Collider& c) {
   return c.record_;
 }
@@ -107,6 +120,10 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Bullet re-inserts a hundredth of its static tree every step for a hundred steps
+  // whenever one proxy comes to rest; one a step is plenty, since big loads get the
+  // whole tree rebuilt (rebalanceStatics).
+  broadphase->m_fupdates = 0;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
@@ -124,7 +141,7 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
 
 WorldImpl::~WorldImpl() {
   for (auto& r : colliders) {
-    if (r->object && r->inWorld) world->removeCollisionObject(r->object.get());
+    if (r->object && r->inWorld) removeObject(*r->object);
     r->inWorld = false;
     if (r->collider) r->collider->record_ = nullptr;
   }
@@ -132,6 +149,31 @@ WorldImpl::~WorldImpl() {
     if (b->inWorld) world->removeRigidBody(b->body.get());
     b->inWorld = false;
     if (b->rb) b->rb->record_ = nullptr;
+  }
+}
+
+void WorldImpl::insertObject(btCollisionObject& object, bool moving) {
+  constexpr int kAll = btBroadphaseProxy::AllFilter;
+  if (moving) {
+    world->addCollisionObject(&object, kAll, kAll);
+    return;
+  }
+  // What btCollisionWorld::addCollisionObject does, less the entry in its object list.
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(),
+                                                     &object, kAll, kAll, dispatcher.get()));
+}
+
+void WorldImpl::removeObject(btCollisionObject& object) {
+  if (object.getWorldArrayIndex() >= 0) {
+    world->removeCollisionObject(&object);
+    return;
+  }
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    broadphase->destroyProxy(proxy, dispatcher.get());
+    object.setBroadphaseHandle(nullptr);
   }
 }
 
@@ -328,7 +370,10 @@ void WorldImpl::placeSingleObject(ColliderRecord& r) {
   }
   r.object->setWorldTransform(toBt(position, rotation));
   r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
-  if (r.inWorld) world->updateSingleAabb(r.object.get());
+  if (r.inWorld) {
+    world->updateSingleAabb(r.object.get());
+    wakeStatic(r);
+  }
 }
 
 // ---------------------------------------------------------------- attach and detach
@@ -369,8 +414,9 @@ void WorldImpl::attach(ColliderRecord& r) {
       r.object->setCollisionFlags(
           btCollisionObject::CF_NO_CONTACT_RESPONSE |
           (r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-      // Always tested, also against sleeping bodies, so that stays and leaves stay true.
-      r.object->setActivationState(DISABLE_DEACTIVATION);
+      // One on a body is always tested, also against sleeping bodies, so that stays and leaves
+      // stay true. A static one sleeps between its moves (see wakeStatic).
+      r.object->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       if (r.body) insertById(r.body->triggers, &r);
       break;
     case RecordKind::Wheel:
@@ -391,14 +437,41 @@ void WorldImpl::attach(ColliderRecord& r) {
   }
   r.object->setUserPointer(&r.owner);
   placeSingleObject(r);
-  world->addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  insertObject(*r.object, r.body != nullptr);
   r.inWorld = true;
+  // Bullet widens the box of what it updates by the contact threshold; do the same for
+  // static triggers, which it never updates.
+  if (r.kind == RecordKind::Trigger && !r.body) {
+    world->updateSingleAabb(r.object.get());
+    wakeStatic(r);
+  }
+}
+
+void WorldImpl::wakeStatic(ColliderRecord& r) {
+  if (!r.object || r.body || r.kind != RecordKind::Trigger) return;
+  r.object->forceActivationState(ACTIVE_TAG);
+  if (r.wokenSlot >= 0) return;
+  r.wokenSlot = static_cast<int>(wokenStatics.size());
+  wokenStatics.push_back(&r);
+}
+
+void WorldImpl::settleWokenStatics() {
+  for (ColliderRecord* r : wokenStatics) {
+    if (!r) continue;
+    r->wokenSlot = -1;
+    if (r->object) r->object->forceActivationState(ISLAND_SLEEPING);
+  }
+  wokenStatics.clear();
 }
 
 void WorldImpl::detach(ColliderRecord& r) {
   structureDirty = true;
+  if (r.wokenSlot >= 0) {
+    wokenStatics[r.wokenSlot] = nullptr;
+    r.wokenSlot = -1;
+  }
   if (r.object) {
-    if (r.inWorld) world->removeCollisionObject(r.object.get());
+    if (r.inWorld) removeObject(*r.object);
     r.inWorld = false;
     r.object.reset();
   }
@@ -430,8 +503,10 @@ ColliderRecord* WorldImpl::addCollider(Collider& c) {
   r.collider = &c;
   r.id = nextId++;
   r.kind = kindOf(c);
+  r.index = colliders.size();
   colliders.push_back(std::move(record));
   c.record_ = &r;
+  c.transform().watch(r);
   attach(r);
   return &r;
 }
@@ -461,8 +536,14 @@ void WorldImpl::removeCollider(Collider& c) {
   }
   detach(*r);
   c.record_ = nullptr;
-  colliders.erase(
-      std::find_if(colliders.begin(), colliders.end(), [r](const auto& p) { return p.get() == r; }));
+  if (r->movedSlot >= 0) movedColliders[r->movedSlot] = nullptr;
+  // Constant time, so that unloading a city of colliders takes as long as loading it.
+  size_t at = r->index;
+  if (at + 1 != colliders.size()) {
+    std::swap(colliders[at], colliders.back());
+    colliders[at]->index = at;
+  }
+  colliders.pop_back();
   emit(std::move(exits));
 }
 
@@ -499,6 +580,7 @@ BodyRecord* WorldImpl::addBody(RigidBody& rb) {
   b.body->setAngularVelocity(toBt(rb.pendingAngularVelocity_ * kDeg2Rad));
   bodies.push_back(std::move(record));
   rb.record_ = &b;
+  rb.transform().watch(b);
   structureDirty = true;
   reassignSubtree(rb.object());
   return &b;
@@ -520,13 +602,14 @@ void WorldImpl::removeBody(RigidBody& rb) {
   for (ColliderRecord* r : members) {
     r->body = nullptr;  // already out of this body
     if (r->object) {
-      if (r->inWorld) world->removeCollisionObject(r->object.get());
+      if (r->inWorld) removeObject(*r->object);
       r->inWorld = false;
       r->object.reset();
     }
     r->shape.reset();
     if (!goingAway(*r->collider)) attach(*r);
   }
+  if (b->movedSlot >= 0) movedBodies[b->movedSlot] = nullptr;
   bodies.erase(std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; }));
   structureDirty = true;
 }
@@ -562,12 +645,10 @@ void WorldImpl::addBodyToWorld(BodyRecord& b) {
   b.inWorld = true;
   body.setDamping(0, 0);  // drag is applied by the world, as 1 / (1 + drag * step)
   body.setSleepingThresholds(0.05f, 0.05f);
-  if (b.kinematicInWorld) {
-    body.setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    body.forceActivationState(ACTIVE_TAG);
-    body.setDeactivationTime(0);
-  }
+  // A kinematic body that code leaves where it is falls asleep like any other (and so does
+  // what rests on it); moving it wakes it.
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0);
   if (rb.useGravity() && !b.kinematicInWorld) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity);
@@ -651,6 +732,9 @@ void WorldImpl::rebuildBody(BodyRecord& b) {
   body.updateInertiaTensor();
   b.centerOfMass = com;
   body.setCenterOfMassTransform(toBt(origin + rotation * com, rotation));
+  // Bullet takes a kinematic body's velocity from where it was at the last step: a body just
+  // built starts here, not flying in from the origin.
+  body.setInterpolationWorldTransform(body.getWorldTransform());
   if (b.kinematicInWorld || wasKinematic) {
     // Switching between kinematic and dynamic starts at rest.
     velocity = btVector3(0, 0, 0);
@@ -668,9 +752,12 @@ void WorldImpl::rebuildBody(BodyRecord& b) {
 // ---------------------------------------------------------------- keeping up with transforms
 
 void WorldImpl::flush() {
-  // Colliders moved, scaled or re-parented by code.
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderRecord& r = *colliders[i];
+  // Colliders moved, scaled or re-parented by code. By index: the list may grow meanwhile.
+  for (size_t i = 0; i < movedColliders.size(); ++i) {
+    ColliderRecord* moved = movedColliders[i];
+    if (!moved) continue;
+    moved->movedSlot = -1;
+    ColliderRecord& r = *moved;
     Transform& t = r.collider->transform();
     uint64_t version = t.version();
     if (version == r.seenVersion) continue;
@@ -699,12 +786,15 @@ void WorldImpl::flush() {
       placeSingleObject(r);
     }
   }
+  movedColliders.clear();
   for (auto& record : bodies) {
-    BodyRecord& b = *record;
-    if (b.dirty) {
-      rebuildBody(b);
-      continue;
-    }
+    if (record->dirty) rebuildBody(*record);
+  }
+  for (size_t i = 0; i < movedBodies.size(); ++i) {
+    BodyRecord* moved = movedBodies[i];
+    if (!moved) continue;
+    moved->movedSlot = -1;
+    BodyRecord& b = *moved;
     Transform& t = b.rb->transform();
     uint64_t version = t.version();
     if (version == b.seenVersion) continue;
@@ -720,8 +810,22 @@ void WorldImpl::flush() {
     }
     for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
   }
+  movedBodies.clear();
   structureDirty = false;
   syncedFrame = engine.time().frameCount();
+}
+
+void WorldImpl::rebalanceStatics() {
+  // Bullet moves resting proxies into its static tree one insert at a time and then
+  // re-inserts a slice of that tree every step until all were; after a city is loaded
+  // that is a poorly shaped tree, slow for every wheel ray, and seconds of busy steps.
+  btDbvt& statics = broadphase->m_sets[1];
+  // After an unload the next load counts from what is left.
+  balancedStaticLeaves = std::min(balancedStaticLeaves, statics.m_leaves);
+  if (statics.m_leaves < 2 * balancedStaticLeaves + 256) return;
+  statics.optimizeTopDown(16);
+  broadphase->m_fixedleft = 0;
+  balancedStaticLeaves = statics.m_leaves;
 }
 
 void WorldImpl::pendingKinematic(BodyRecord& b, const btTransform& pose) {
@@ -737,13 +841,17 @@ void WorldImpl::moveKinematicBodies(float dt) {
     if (!b.hasKinematicTarget) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      // Left where it is, it sleeps like a resting body, and so may what rests on it.
+      if (++b.stillSteps == kKinematicSleepSteps) body.forceActivationState(ISLAND_SLEEPING);
       continue;
     }
+    b.stillSteps = 0;
     // Kinematic bodies get the velocity of their move, so that what they push is pushed right.
     const btTransform& from = body.getWorldTransform();
     const btTransform& to = b.kinematicTarget;
     btVector3 linear, angular;
     btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
+    body.activate(true);
     body.setCenterOfMassTransform(to);
     body.setLinearVelocity(linear);
     body.setAngularVelocity(angular);
@@ -784,8 +892,14 @@ namespace bl::physics_detail {
 void WorldImpl::resetPairsOf(btCollisionObject* object) {
   if (!object || !object->getBroadphaseHandle()) return;
   // Re-adding is the one way to make the broad phase look at every overlap again.
-  world->removeCollisionObject(object);
-  world->addCollisionObject(object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  bool moving = object->getWorldArrayIndex() >= 0;
+  removeObject(*object);
+  insertObject(*object, moving);
+  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger) {
+    world->updateSingleAabb(object);
+    wakeStatic(*owner->collider);
+  }
 }
 
 }  // namespace bl::physics_detail

@@ -34,10 +34,14 @@ Vec2 Canvas::size() const {
 }
 
 bool Canvas::isRoot() const {
+  const uint64_t structure = engine().structureVersion();
+  if (seenStructure_ == structure) return root_;
+  seenStructure_ = structure;
+  root_ = true;
   for (Object* o = object().parent(); o; o = o->parent()) {
-    if (o->getComponent<Canvas>()) return false;
+    if (o->getComponent<Canvas>()) root_ = false;
   }
-  return true;
+  return root_;
 }
 
 void Canvas::onCreate() {

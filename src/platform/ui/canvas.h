@@ -32,6 +32,10 @@ class Canvas : public Component {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  mutable uint64_t seenStructure_ = 0;  // the engine's structure version `root_` was found for
+  mutable bool root_ = true;
 };
 
 // Screen pixels per canvas unit for a screen of `screen` pixels.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/canvas.h"
 
@@ -20,24 +21,37 @@ Mat4 canvasMatrix(const Canvas& canvas, Vec2 pivot) {
   return Mat4::translate({pivot.x * screen.x, pivot.y * screen.y, 0}) * Mat4::scale({s, s, s});
 }
 
-bool isRootCanvasObject(const Object& o) {
-  const Canvas* c = o.getComponent<Canvas>();
-  return c && c->isRoot();
-}
-
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+void RectTransform::recache() const {
+  const uint64_t structure = engine().structureVersion();
+  if (seenStructure_ == structure) return;
+  seenStructure_ = structure;
   Object* parent = object().parent();
-  return parent ? parent->getComponent<RectTransform>() : nullptr;
+  parentRect_ = parent ? parent->getComponent<RectTransform>() : nullptr;
+  const Canvas* canvas = object().getComponent<Canvas>();
+  rootCanvas_ = canvas && canvas->isRoot() ? canvas : nullptr;
+}
+
+RectTransform* RectTransform::parentRect() const {
+  recache();
+  return parentRect_;
+}
+
+const Canvas* RectTransform::ownRootCanvas() const {
+  recache();
+  return rootCanvas_;
+}
+
+Vec2 RectTransform::sizeIn(Vec2 parentSize) const {
+  return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+          parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 Vec2 RectTransform::size() const {
-  if (const Canvas* c = object().getComponent<Canvas>(); c && c->isRoot()) return c->size();
+  if (const Canvas* c = ownRootCanvas()) return c->size();
   const RectTransform* parent = parentRect();
-  const Vec2 parentSize = parent ? parent->size() : Vec2{0, 0};
-  return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-          parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return sizeIn(parent ? parent->size() : Vec2{0, 0});
 }
 
 Rect RectTransform::rect() const {
@@ -53,13 +67,15 @@ void RectTransform::setSize(int axis, float value) {
   setSizeDelta(delta);
 }
 
-Vec2 RectTransform::anchorReference() const {
-  const RectTransform* parent = parentRect();
-  if (!parent) return {0, 0};
-  const Rect r = parent->rect();
+Vec2 RectTransform::referenceIn(const Rect& r) const {
   const Vec2 at{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                 anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {r.x + r.width * at.x, r.y + r.height * at.y};
+}
+
+Vec2 RectTransform::anchorReference() const {
+  const RectTransform* parent = parentRect();
+  return parent ? referenceIn(parent->rect()) : Vec2{0, 0};
 }
 
 void RectTransform::syncFromTransform() const {
@@ -69,8 +85,11 @@ void RectTransform::syncFromTransform() const {
 }
 
 void RectTransform::place() const {
-  if (isRootCanvasObject(object())) return;
-  const Vec2 reference = anchorReference();
+  if (ownRootCanvas()) return;
+  placeAt(anchorReference());
+}
+
+void RectTransform::placeAt(Vec2 reference) const {
   const Vec2 want = reference + anchoredPosition_;
   const Vec3 now = transform().localPosition();
   if (now.x != want.x || now.y != want.y) transform().setLocalPosition({want.x, want.y, now.z});
@@ -82,6 +101,17 @@ void RectTransform::place() const {
 void RectTransform::refresh() const {
   syncFromTransform();
   place();
+}
+
+Rect RectTransform::layOut(const Rect* parentRect) const {
+  if (const Canvas* c = ownRootCanvas()) {
+    const Vec2 s = c->size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  }
+  syncFromTransform();
+  placeAt(parentRect ? referenceIn(*parentRect) : Vec2{0, 0});
+  const Vec2 s = sizeIn(parentRect ? Vec2{parentRect->width, parentRect->height} : Vec2{0, 0});
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Vec2 RectTransform::anchoredPosition() const {

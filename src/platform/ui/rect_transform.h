@@ -55,6 +55,11 @@ class RectTransform : public Component {
   Canvas* rootCanvas() const;
   // Writes the anchored position into the transform for the parent's size now.
   void refresh() const;
+  // The same inside a parent rectangle already known (nullptr: the parent has none), as
+  // layout does top down; returns this element's rectangle for its children.
+  Rect layOut(const Rect* parentRect) const;
+  // The canvas on this object that no canvas is above, or nullptr.
+  const Canvas* ownRootCanvas() const;
 
   static void describe(TypeBuilder<RectTransform>& t);
   void onCreate() override;
@@ -62,8 +67,13 @@ class RectTransform : public Component {
  private:
   RectTransform* parentRect() const;
   Vec2 anchorReference() const;  // the anchors' reference point in the parent's space
+  Vec2 referenceIn(const Rect& parentRect) const;
+  Vec2 sizeIn(Vec2 parentSize) const;
   void syncFromTransform() const;
   void place() const;
+  void placeAt(Vec2 reference) const;
+  // Looks up the parent's rect and this object's canvas again after the tree changed.
+  void recache() const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -75,6 +85,11 @@ class RectTransform : public Component {
   mutable bool placed_ = false;
   mutable Vec2 written_{0, 0};
   mutable Vec2 reference_{0, 0};
+
+  // Lookups, valid while the engine's structure version is the one seen.
+  mutable uint64_t seenStructure_ = 0;
+  mutable RectTransform* parentRect_ = nullptr;
+  mutable const Canvas* rootCanvas_ = nullptr;
 };
 
 }  // namespace bl

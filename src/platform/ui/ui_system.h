@@ -19,7 +19,9 @@ namespace bl {
 class Canvas;
 class Engine;
 class Graphic;
+class Mask;
 class Object;
+class RectTransform;
 class SpriteMask;
 
 class UiSystem : public EngineSystem {
@@ -63,7 +65,33 @@ class UiSystem : public EngineSystem {
   void onSceneUnload() override { router_.releaseAll(); }
 
  private:
+  // An active object of a canvas, in drawing order (depth first), with what the
+  // frame's passes look up on it.
+  struct Node {
+    Object* object = nullptr;
+    const RectTransform* rect = nullptr;
+    const Mask* mask = nullptr;
+    int parent = -1;          // node index
+    int end = 0;              // one past the last node of its subtree
+    size_t firstGraphic = 0;  // in graphics
+    size_t graphicCount = 0;
+  };
+  // A root canvas's tree, built again only when the engine's structure version moves on.
+  struct CanvasTree {
+    const Canvas* canvas = nullptr;
+    uint64_t structure = 0;
+    std::vector<Node> nodes;
+    std::vector<Graphic*> graphics;
+    std::vector<Rect> rects;  // layout's scratch: each node's rectangle
+  };
+  CanvasTree& treeOf(const Canvas& canvas) const;
+  static void addNodes(CanvasTree& tree, Object& object, int parent);
+  // Each node with its screen matrix and the clip its masks set, and a call once its subtree is done.
+  template <class Visit, class Leave>
+  void walk(const Canvas& canvas, Visit& visit, Leave& leave) const;
+
   Engine& engine_;
+  mutable std::vector<std::unique_ptr<CanvasTree>> trees_;
   std::vector<Canvas*> canvases_;
   std::vector<SpriteMask*> spriteMasks_;
   uint64_t maskVersion_ = 1;

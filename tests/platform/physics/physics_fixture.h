@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,5 +89,10 @@ class EventLog : public Component {
     if (out) out->push_back(object().name() + "." + what + ":" + c.object->name());
   }
 };
+
+// How many times `entry` stands in an event log.
+inline size_t countOf(const std::vector<std::string>& log, const std::string& entry) {
+  return static_cast<size_t>(std::count(log.begin(), log.end(), entry));
+}
 
 }  // namespace bl::test

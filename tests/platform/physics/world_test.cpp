@@ -12,10 +12,6 @@
 namespace bl::test {
 namespace {
 
-std::size_t countOf(const std::vector<std::string>& log, const std::string& entry) {
-  return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
-}
-
 TEST(PhysicsBodies, ShapesDroppedOnTheGroundRestAtTheirHeight) {
   struct Case {
     const char* name;

@@ -134,3 +134,39 @@ TEST_F(Layout, BadEnumNameInDataIsAnErrorNamingTheChoices) {
 
 }  // namespace
 }  // namespace bl::ui_test
+
+namespace bl::ui_test {
+namespace {
+
+// Layout keeps what it found of the tree between frames: a change of the tree or of a
+// parent's size must still reach the children at the next frame.
+TEST_F(Layout, ChildrenFollowTheirParentsSizeParentAndNewSiblings) {
+  const Placement panel{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200}};
+  const Placement topRight{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50}};
+  Object* first = element("First", panel);
+  Object* child = element("Child", topRight, first);
+  frame();
+  auto localXY = [](Object* o) {
+    const Vec3 p = o->transform().localPosition();
+    return Vec2{p.x, p.y};
+  };
+  EXPECT_EQ(localXY(child), (Vec2{400, 200}));
+
+  first->getComponent<RectTransform>()->setSizeDelta({600, 300});
+  frame();
+  EXPECT_EQ(localXY(child), (Vec2{600, 300})) << "after the parent grew";
+
+  Object* second = element("Second", {{0, 0}, {0, 0}, {0, 0}, {900, 100}, {300, 100}});
+  child->transform().setParent(&second->transform(), false);
+  frame();
+  EXPECT_EQ(localXY(child), (Vec2{300, 100})) << "after moving to another parent";
+
+  Object* late = element("Late", topRight, second);
+  second->getComponent<RectTransform>()->setSizeDelta({200, 80});
+  frame();
+  EXPECT_EQ(localXY(late), (Vec2{200, 80})) << "an element added after the first layout";
+  EXPECT_EQ(localXY(child), (Vec2{200, 80}));
+}
+
+}  // namespace
+}  // namespace bl::ui_test
