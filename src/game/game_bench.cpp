@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/city/city_benchmark.h"
+#include "game/frame_bench.h"
+#include "game/startup_bench.h"
 #include "platform/app/command_line.h"
 #include "vehicle/handling_bench.h"
 
@@ -15,6 +17,8 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
   static const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
       {"city", runCityBenchmark},
       {"handling", runHandlingBench},
+      {"frame", runFrameBench},
+      {"startup", runStartupBench},
   };
   auto it = benches.find(options.bench);
   if (it != benches.end()) return it->second(engine, std::cout);

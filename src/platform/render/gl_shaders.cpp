@@ -52,6 +52,20 @@ uniform vec2 uFogRange;      // start, 1 / (end - start)
 in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform float uShadowTexel;  // 1 / shadow map size
+// Each lookup blends four texels; four lookups half a texel off the centre
+// add up to a tent over three by three texels, which rounds off the steps.
+float shadowLit(vec3 coord) {
+#ifdef SMOOTH_SHADOWS
+  float d = 0.5 * uShadowTexel;
+  return 0.25 * (textureLod(uShadowMap, coord + vec3(-d, -d, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(d, -d, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(-d, d, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(d, d, 0.0), 0.0));
+#else
+  return textureLod(uShadowMap, coord, 0.0);
+#endif
+}
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -62,7 +76,7 @@ void main() {
 #ifdef SHADOWS
   if (uShadowStrength > 0.0 && direct > 0.0) {
     bool inside = all(greaterThanEqual(vShadowCoord, vec3(0.0))) && all(lessThanEqual(vShadowCoord, vec3(1.0)));
-    float lit = inside ? textureLod(uShadowMap, vShadowCoord, 0.0) : 1.0;
+    float lit = inside ? shadowLit(vShadowCoord) : 1.0;
     direct *= 1.0 - uShadowStrength * (1.0 - lit);
   }
 #endif

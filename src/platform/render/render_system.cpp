@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/basic_draw.h"
 #include "platform/render/camera.h"
+#include "platform/render/edge_smoothing.h"
 #include "platform/render/effects_pass.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/gl_program.h"
@@ -32,7 +33,7 @@ struct SurfaceUniforms {
   int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, uvTransform = -1;
   int mainTex = -1, color = -1, vertexColor = -1, lit = -1, emission = -1;
   int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1;
-  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
+  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1;
 
   void find(const GlProgram& p) {
     model = p.uniform("uModel");
@@ -53,6 +54,7 @@ struct SurfaceUniforms {
     shadowMatrix = p.uniform("uShadowMatrix");
     shadowMap = p.uniform("uShadowMap");
     shadowStrength = p.uniform("uShadowStrength");
+    shadowTexel = p.uniform("uShadowTexel");
   }
 };
 
@@ -99,8 +101,9 @@ struct RenderSystem::Impl {
   GlSpriteBatch sprites;
   ScreenTarget screen;
   ShadowMap shadowMap;
-  GlProgram surface, surfaceShadowed, depth, sky;
-  SurfaceUniforms surfaceU, shadowedU;
+  EdgeSmoothing edgeSmoothing;
+  GlProgram surface, surfaceShadowed, surfaceSmoothShadowed, depth, sky;
+  SurfaceUniforms surfaceU, shadowedU, smoothShadowedU;
   int depthModel = -1, depthViewProj = -1;
   SkyUniforms skyU;
   unsigned emptyVao = 0;
@@ -116,6 +119,7 @@ struct RenderSystem::Impl {
   EnvironmentSettings environment;
   const Light* sun = nullptr;
   bool shadowsOn = false;
+  bool smoothShadows = false;  // the four-lookup filter rather than one lookup
   ShadowView shadowView;
   std::shared_ptr<Material> defaultMaterial, defaultParticles;
   std::shared_ptr<Texture> glow;
@@ -129,6 +133,10 @@ bool RenderSystem::Impl::init() {
   bool ok = surface.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, "", error) &&
             surfaceShadowed.build("surface with shadows", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es,
                                   "#define SHADOWS\n", error) &&
+            surfaceSmoothShadowed.build("surface with smooth shadows", shaders::kSurfaceVertex,
+                                        shaders::kSurfaceFragment, es, "#define SHADOWS\n#define SMOOTH_SHADOWS\n",
+                                        error) &&
+            edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
             sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, "", error) && basic.init(es, error);
   if (!ok) {
@@ -137,6 +145,7 @@ bool RenderSystem::Impl::init() {
   }
   surfaceU.find(surface);
   shadowedU.find(surfaceShadowed);
+  smoothShadowedU.find(surfaceSmoothShadowed);
   depthModel = depth.uniform("uModel");
   depthViewProj = depth.uniform("uViewProj");
   skyU = {sky.uniform("uInverseViewProj"), sky.uniform("uZenith"),   sky.uniform("uHorizon"),
@@ -169,7 +178,8 @@ void RenderSystem::Impl::frame() {
   if (size.empty()) return;  // minimised window
   world.setScreenSize(size);
   const int samples = samplesFor(world.quality().antiAliasing, maxSamples);
-  if (!screen.ensure(size, samples) && !screen.ensure(size, 0)) {
+  const bool smoothEdges = samples == 0 && world.quality().edgeSmoothing;
+  if (!screen.ensure(size, samples, smoothEdges) && !screen.ensure(size, 0, false)) {
     if (!reportedTarget) {
       reportedTarget = true;
       engine.log().error("no framebuffer of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -200,7 +210,7 @@ void RenderSystem::Impl::frame() {
     if (reference) renderShadows(*reference, *sun);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, screen.drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer());
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -209,7 +219,14 @@ void RenderSystem::Impl::frame() {
 
   for (const Camera* camera : cameras) renderCamera(*camera);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, screen.drawFramebuffer());
+  if (screen.postPass()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.overlayFramebuffer());
+    edgeSmoothing.draw(screen.sceneTexture(), size);
+    ++stats.drawCalls;
+  }
+  // The overlays after the post pass: text and icons stay crisp.
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.overlayFramebuffer());
+  glViewport(0, 0, size.width, size.height);
   sprites.begin(size);
   world.drawOverlays(sprites);
   sprites.end();
@@ -223,7 +240,9 @@ void RenderSystem::Impl::frame() {
 
 void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light) {
   const int resolution = world.quality().shadowResolution;
-  if (!shadowMap.ensure(resolution, light.shadows == LightShadows::Soft)) return;
+  const ShadowFilter filter = light.shadows == LightShadows::Soft ? world.quality().shadowFilter : ShadowFilter::Hard;
+  if (!shadowMap.ensure(resolution, filter != ShadowFilter::Hard)) return;
+  smoothShadows = filter == ShadowFilter::Smooth;
   const float reach = std::min(camera.farClipPlane, std::max(world.quality().shadowDistance, camera.nearClipPlane + 1));
   Mat4 slice;
   if (camera.orthographic) {
@@ -269,7 +288,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
 }
 
 void RenderSystem::Impl::renderCamera(const Camera& camera) {
-  unsigned fbo = screen.drawFramebuffer();
+  unsigned fbo = screen.sceneFramebuffer();
   if (camera.targetTexture) {
     const GpuRenderTarget* target = cache.renderTarget(camera.targetTexture);
     if (!target) {
@@ -324,10 +343,12 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
 
   opaque.clear();
   blended.clear();
+  const float drawDistance = world.quality().drawDistance;
+  const float drawDistance2 = drawDistance * drawDistance;
   for (const MeshRenderer* rd : world.renderers()) {
     if (!rd->mesh() || !layerVisible(camera.cullingMask, rd->object().layer())) continue;
     const Bounds b = rd->bounds();
-    if (!view.frustum.intersects(b)) {
+    if (!view.frustum.intersects(b) || (drawDistance > 0 && sqrLength(b.closestPoint(view.position) - view.position) > drawDistance2)) {
       ++stats.culledRenderers;
       continue;
     }
@@ -379,8 +400,8 @@ void RenderSystem::Impl::bindMaterial(const Material& m, const SurfaceUniforms& 
 void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
   if (items.empty()) return;
   const bool shadowed = shadowsOn;
-  const GlProgram& program = shadowed ? surfaceShadowed : surface;
-  const SurfaceUniforms& u = shadowed ? shadowedU : surfaceU;
+  const GlProgram& program = !shadowed ? surface : smoothShadows ? surfaceSmoothShadowed : surfaceShadowed;
+  const SurfaceUniforms& u = !shadowed ? surfaceU : smoothShadows ? smoothShadowedU : shadowedU;
   program.use();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -401,6 +422,7 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   if (shadowed) {
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowView.shadowMatrix.data());
     glUniform1i(u.shadowMap, 1);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMap.resolution(), 1)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
   }
@@ -489,10 +511,10 @@ void RenderSystem::readScreen(int x, int y, Texture& out) {
   const PixelSize screen = impl_->screen.size();
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + out.width(), screen.width), y1 = std::min(y + out.height(), screen.height);
-  if (x1 <= x0 || y1 <= y0 || !impl_->screen.resolvedFramebuffer()) return;
+  if (x1 <= x0 || y1 <= y0 || !impl_->screen.outputFramebuffer()) return;
   const int w = x1 - x0, h = y1 - y0;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screen.resolvedFramebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screen.outputFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

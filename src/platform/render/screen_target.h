@@ -1,7 +1,10 @@
 #pragma once
-// The framebuffer a frame is drawn into before it reaches the window or the
-// offscreen context: multisampled when anti-aliasing is on, resolved into a
-// plain one that screen grabs read and that is copied out to be shown.
+// The framebuffers a frame is drawn into before it reaches the window or the
+// offscreen context. The 3D scene goes into a multisampled one when MSAA is
+// on, else into a plain one whose colour is a texture; with a post pass
+// (edge smoothing) that texture is drawn into a third, the output. The 2D
+// overlays go last, onto the output (or the multisampled one). Screen grabs
+// read the output, which is then copied out to be shown.
 #include "platform/render/pixel_size.h"
 
 namespace bl {
@@ -13,15 +16,23 @@ class ScreenTarget {
   ScreenTarget(const ScreenTarget&) = delete;
   ScreenTarget& operator=(const ScreenTarget&) = delete;
 
-  // Remakes the buffers when the size or sample count changed; false when the GPU refuses them.
-  bool ensure(PixelSize size, int samples);
-  unsigned drawFramebuffer() const { return samples_ > 0 ? msaaFbo_ : resolvedFbo_; }
-  unsigned resolvedFramebuffer() const { return resolvedFbo_; }
+  // Remakes the buffers when the size, sample count or post pass changed; false when the GPU refuses them.
+  // A post pass needs `samples` 0.
+  bool ensure(PixelSize size, int samples, bool postPass);
+  // Where the 3D scene is drawn.
+  unsigned sceneFramebuffer() const { return samples_ > 0 ? msaaFbo_ : sceneFbo_; }
+  // The scene's colour as a texture, for a post pass (only without MSAA).
+  unsigned sceneTexture() const { return sceneColor_; }
+  // Where the post pass and then the overlays draw.
+  unsigned overlayFramebuffer() const { return postPass_ ? outputFbo_ : sceneFramebuffer(); }
+  // The finished picture, after resolve(): what screen grabs read and copyTo() sends.
+  unsigned outputFramebuffer() const { return postPass_ ? outputFbo_ : sceneFbo_; }
   PixelSize size() const { return size_; }
   int samples() const { return samples_; }
-  // Multisampled pixels into the resolved framebuffer.
+  bool postPass() const { return postPass_; }
+  // Multisampled pixels into the plain framebuffer.
   void resolve();
-  // The resolved picture into another framebuffer of the same size (0 = the window).
+  // The finished picture into another framebuffer of the same size (0 = the window).
   void copyTo(unsigned framebuffer);
 
  private:
@@ -29,8 +40,10 @@ class ScreenTarget {
 
   PixelSize size_;
   int samples_ = -1;
+  bool postPass_ = false;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  unsigned resolvedFbo_ = 0, resolvedColor_ = 0, resolvedDepth_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // sceneColor_ is a texture
+  unsigned outputFbo_ = 0, outputColor_ = 0;
 };
 
 }  // namespace bl

@@ -42,14 +42,14 @@ TEST_F(ClipAssets, LoadFilesThenBuiltInSounds) {
   writeClip("horn", {7, 7});  // a file beats the built-in sound of the same name
   auto beep = engine.assets().get<AudioClip>("beep");
   ASSERT_TRUE(beep);
-  EXPECT_EQ(beep->samples, (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(beep->samples(), (std::vector<int16_t>{1, 2, 3}));
   EXPECT_EQ(beep->assetName, "beep");
   EXPECT_EQ(engine.assets().get<AudioClip>("beep"), beep);  // cached
   ASSERT_TRUE(engine.assets().get<AudioClip>("ui/blip"));
-  EXPECT_EQ(engine.assets().get<AudioClip>("horn")->samples, (std::vector<int16_t>{7, 7}));
+  EXPECT_EQ(engine.assets().get<AudioClip>("horn")->samples(), (std::vector<int16_t>{7, 7}));
   auto coin = engine.assets().get<AudioClip>("coin");
   ASSERT_TRUE(coin);
-  EXPECT_EQ(coin->samples, synthesizeClip("coin")->samples);
+  EXPECT_EQ(coin->samples(), synthesizeClip("coin")->samples());
 }
 
 TEST_F(ClipAssets, ClipsAddedInCodeAreFound) {

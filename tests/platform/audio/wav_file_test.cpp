@@ -101,7 +101,7 @@ TEST(WavFile, ReadsPcmLayouts) {
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels, c.channels);
     EXPECT_EQ(clip->sampleRate, 22050);
-    EXPECT_EQ(clip->samples, c.samples);
+    EXPECT_EQ(clip->samples(), c.samples);
   }
 }
 
@@ -130,7 +130,7 @@ TEST(WavFile, ReadsExtensiblePcm) {
   auto clip = parseWav(b, "ext.wav", error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->sampleRate, 44100);
-  EXPECT_EQ(clip->samples, std::vector<int16_t>{1234});
+  EXPECT_EQ(clip->samples(), std::vector<int16_t>{1234});
 }
 
 TEST(WavFile, RefusesBrokenFilesNamingTheFault) {
@@ -185,7 +185,7 @@ TEST(WavFile, WritesWhatItReads) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->sampleRate, 11025);
   EXPECT_EQ(back->channels, 2);
-  EXPECT_EQ(back->samples, clip->samples);
+  EXPECT_EQ(back->samples(), clip->samples());
 
   EXPECT_FALSE(readWav(dir / "missing.wav", error));
   EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
