@@ -50,9 +50,12 @@ double timeFrames(bl::Engine& engine, bl::GlContext& context) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kTimedFrames;
 }
 
-void printView(std::ostream& out, const std::string& name, double ms) {
+void printView(std::ostream& out, const std::string& name, double ms, const bl::RenderStats& stats) {
   out << "frame." << name << ".ms " << ms << " ms\n";
   out << "frame." << name << ".fps " << (ms > 0 ? 1000.0 / ms : 0) << " fps\n";
+  out << "frame." << name << ".triangles " << stats.triangles << " count\n";
+  out << "frame." << name << ".draw_calls " << stats.drawCalls << " count\n";
+  out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
 }
 
 int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
@@ -66,7 +69,7 @@ int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& ou
     return 1;
   }
   const double drive = timeFrames(engine, context);
-  printView(out, "drive", drive);
+  printView(out, "drive", drive, renderer.stats());
   // What the tier's shadows and anti-aliasing cost in that view: timed again without each.
   bl::QualitySettings& quality = world->quality();
   const bl::QualitySettings chosen = quality;
@@ -88,7 +91,8 @@ int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& ou
   for (const View& v : kViews) {
     camera->transform().setPosition(v.eye);
     camera->transform().lookAt(v.target);
-    printView(out, v.name, timeFrames(engine, context));
+    const double ms = timeFrames(engine, context);
+    printView(out, v.name, ms, renderer.stats());
   }
   out.flush();
   return 0;

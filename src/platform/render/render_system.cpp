@@ -120,6 +120,7 @@ struct RenderSystem::Impl {
   const Light* sun = nullptr;
   bool shadowsOn = false;
   bool smoothShadows = false;  // the four-lookup filter rather than one lookup
+  bool postPassed = false;     // the frame went through edge smoothing into the context's framebuffer
   ShadowView shadowView;
   std::shared_ptr<Material> defaultMaterial, defaultParticles;
   std::shared_ptr<Texture> glow;
@@ -179,7 +180,7 @@ void RenderSystem::Impl::frame() {
   world.setScreenSize(size);
   const int samples = samplesFor(world.quality().antiAliasing, maxSamples);
   const bool smoothEdges = samples == 0 && world.quality().edgeSmoothing;
-  if (!screen.ensure(size, samples, smoothEdges) && !screen.ensure(size, 0, false)) {
+  if (!screen.ensure(size, samples) && !screen.ensure(size, 0)) {
     if (!reportedTarget) {
       reportedTarget = true;
       engine.log().error("no framebuffer of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -210,7 +211,9 @@ void RenderSystem::Impl::frame() {
     if (reference) renderShadows(*reference, *sun);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, screen.sceneFramebuffer());
+  // Smoothing draws the scene on into the context's framebuffer: one pass fewer than a copy.
+  postPassed = smoothEdges && screen.samples() == 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.drawFramebuffer());
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -219,21 +222,23 @@ void RenderSystem::Impl::frame() {
 
   for (const Camera* camera : cameras) renderCamera(*camera);
 
-  if (screen.postPass()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.overlayFramebuffer());
-    edgeSmoothing.draw(screen.sceneTexture(), size);
+  if (postPassed) {
+    glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
+    edgeSmoothing.draw(screen.resolvedTexture(), size);
     ++stats.drawCalls;
   }
   // The overlays after the post pass: text and icons stay crisp.
-  glBindFramebuffer(GL_FRAMEBUFFER, screen.overlayFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, postPassed ? context.framebuffer() : screen.drawFramebuffer());
   glViewport(0, 0, size.width, size.height);
   sprites.begin(size);
   world.drawOverlays(sprites);
   sprites.end();
   stats.drawCalls += sprites.drawCalls();
 
-  screen.resolve();
-  screen.copyTo(context.framebuffer());
+  if (!postPassed) {
+    screen.resolve();
+    screen.copyTo(context.framebuffer());
+  }
   glBindVertexArray(0);
   reportGlErrors();
 }
@@ -288,7 +293,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
 }
 
 void RenderSystem::Impl::renderCamera(const Camera& camera) {
-  unsigned fbo = screen.sceneFramebuffer();
+  unsigned fbo = screen.drawFramebuffer();
   if (camera.targetTexture) {
     const GpuRenderTarget* target = cache.renderTarget(camera.targetTexture);
     if (!target) {
@@ -359,10 +364,11 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
     ++stats.visibleRenderers;
     (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position)});
   }
-  // Grouped by material, then mesh: each material's settings are sent once.
+  // Grouped by material, so each material's settings are sent once; nearest first within
+  // a material, so hidden pixels fail the depth test before they are shaded.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-    return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    return a.distance < b.distance;
   });
   std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderOrder != b.material->renderOrder) return a.material->renderOrder < b.material->renderOrder;
@@ -511,10 +517,12 @@ void RenderSystem::readScreen(int x, int y, Texture& out) {
   const PixelSize screen = impl_->screen.size();
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + out.width(), screen.width), y1 = std::min(y + out.height(), screen.height);
-  if (x1 <= x0 || y1 <= y0 || !impl_->screen.outputFramebuffer()) return;
+  if (x1 <= x0 || y1 <= y0 || !impl_->screen.resolvedFramebuffer()) return;
   const int w = x1 - x0, h = y1 - y0;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screen.outputFramebuffer());
+  // The finished picture: in the context's framebuffer after edge smoothing, else in the resolved one.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->postPassed ? impl_->context.framebuffer()
+                                                           : impl_->screen.resolvedFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

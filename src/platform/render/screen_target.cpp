@@ -36,43 +36,37 @@ bool makeFramebuffer(GLuint& fbo, GLuint color, bool colorIsTexture, GLuint dept
 ScreenTarget::~ScreenTarget() { release(); }
 
 void ScreenTarget::release() {
-  for (GLuint f : {msaaFbo_, sceneFbo_, outputFbo_}) {
+  for (GLuint f : {msaaFbo_, resolvedFbo_}) {
     if (f) glDeleteFramebuffers(1, &f);
   }
-  for (GLuint r : {msaaColor_, msaaDepth_, sceneDepth_, outputColor_}) {
+  for (GLuint r : {msaaColor_, msaaDepth_, resolvedDepth_}) {
     if (r) glDeleteRenderbuffers(1, &r);
   }
-  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
-  msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = outputFbo_ = outputColor_ = 0;
+  if (resolvedColor_) glDeleteTextures(1, &resolvedColor_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = resolvedFbo_ = resolvedColor_ = resolvedDepth_ = 0;
 }
 
-bool ScreenTarget::ensure(PixelSize size, int samples, bool postPass) {
-  if (samples > 0) postPass = false;
-  if (size == size_ && samples == samples_ && postPass == postPass_ && sceneFbo_) return true;
+bool ScreenTarget::ensure(PixelSize size, int samples) {
+  if (size == size_ && samples == samples_ && resolvedFbo_) return true;
   release();
   size_ = size;
   samples_ = samples;
-  postPass_ = postPass;
 
-  glGenTextures(1, &sceneColor_);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glGenTextures(1, &resolvedColor_);
+  glBindTexture(GL_TEXTURE_2D, resolvedColor_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  // The plain scene framebuffer needs no depth when MSAA draws the scene and only resolves into it.
-  if (samples <= 0) makeRenderbuffer(sceneDepth_, GL_DEPTH_COMPONENT24, size, 0);
-  bool ok = makeFramebuffer(sceneFbo_, sceneColor_, true, sceneDepth_);
+  // The plain framebuffer needs no depth when MSAA draws the scene and only resolves into it.
+  if (samples <= 0) makeRenderbuffer(resolvedDepth_, GL_DEPTH_COMPONENT24, size, 0);
+  bool ok = makeFramebuffer(resolvedFbo_, resolvedColor_, true, resolvedDepth_);
   if (ok && samples > 0) {
     makeRenderbuffer(msaaColor_, GL_RGBA8, size, samples);
     makeRenderbuffer(msaaDepth_, GL_DEPTH_COMPONENT24, size, samples);
     ok = makeFramebuffer(msaaFbo_, msaaColor_, false, msaaDepth_);
-  }
-  if (ok && postPass) {
-    makeRenderbuffer(outputColor_, GL_RGBA8, size, 0);
-    ok = makeFramebuffer(outputFbo_, outputColor_, false, 0);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
@@ -85,13 +79,13 @@ bool ScreenTarget::ensure(PixelSize size, int samples, bool postPass) {
 void ScreenTarget::resolve() {
   if (samples_ <= 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
   glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
 }
 
 void ScreenTarget::copyTo(unsigned framebuffer) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFramebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);

@@ -1,10 +1,8 @@
 #pragma once
-// The framebuffers a frame is drawn into before it reaches the window or the
-// offscreen context. The 3D scene goes into a multisampled one when MSAA is
-// on, else into a plain one whose colour is a texture; with a post pass
-// (edge smoothing) that texture is drawn into a third, the output. The 2D
-// overlays go last, onto the output (or the multisampled one). Screen grabs
-// read the output, which is then copied out to be shown.
+// The framebuffers a frame's 3D scene is drawn into before it reaches the
+// window or the offscreen context: a multisampled one when MSAA is on,
+// resolved into a plain one whose colour is a texture, so that a post pass
+// (edge smoothing) can draw it on into the context's own framebuffer.
 #include "platform/render/pixel_size.h"
 
 namespace bl {
@@ -16,23 +14,19 @@ class ScreenTarget {
   ScreenTarget(const ScreenTarget&) = delete;
   ScreenTarget& operator=(const ScreenTarget&) = delete;
 
-  // Remakes the buffers when the size, sample count or post pass changed; false when the GPU refuses them.
-  // A post pass needs `samples` 0.
-  bool ensure(PixelSize size, int samples, bool postPass);
+  // Remakes the buffers when the size or sample count changed; false when the GPU refuses them.
+  bool ensure(PixelSize size, int samples);
   // Where the 3D scene is drawn.
-  unsigned sceneFramebuffer() const { return samples_ > 0 ? msaaFbo_ : sceneFbo_; }
-  // The scene's colour as a texture, for a post pass (only without MSAA).
-  unsigned sceneTexture() const { return sceneColor_; }
-  // Where the post pass and then the overlays draw.
-  unsigned overlayFramebuffer() const { return postPass_ ? outputFbo_ : sceneFramebuffer(); }
-  // The finished picture, after resolve(): what screen grabs read and copyTo() sends.
-  unsigned outputFramebuffer() const { return postPass_ ? outputFbo_ : sceneFbo_; }
+  unsigned drawFramebuffer() const { return samples_ > 0 ? msaaFbo_ : resolvedFbo_; }
+  // The plain framebuffer: after resolve(), the picture.
+  unsigned resolvedFramebuffer() const { return resolvedFbo_; }
+  // Its colour as a texture, for a post pass.
+  unsigned resolvedTexture() const { return resolvedColor_; }
   PixelSize size() const { return size_; }
   int samples() const { return samples_; }
-  bool postPass() const { return postPass_; }
   // Multisampled pixels into the plain framebuffer.
   void resolve();
-  // The finished picture into another framebuffer of the same size (0 = the window).
+  // The plain framebuffer's picture into another framebuffer of the same size (0 = the window).
   void copyTo(unsigned framebuffer);
 
  private:
@@ -40,10 +34,8 @@ class ScreenTarget {
 
   PixelSize size_;
   int samples_ = -1;
-  bool postPass_ = false;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // sceneColor_ is a texture
-  unsigned outputFbo_ = 0, outputColor_ = 0;
+  unsigned resolvedFbo_ = 0, resolvedColor_ = 0, resolvedDepth_ = 0;  // resolvedColor_ is a texture
 };
 
 }  // namespace bl
