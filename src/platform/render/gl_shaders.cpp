@@ -18,6 +18,7 @@ out vec2 vUv;
 out float vDistance;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // m: looked up this far off the surface, so it does not shadow itself
 out vec3 vShadowCoord;
 #endif
 void main() {
@@ -27,7 +28,7 @@ void main() {
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vDistance = distance(world.xyz, uCameraPos);
 #ifdef SHADOWS
-  vShadowCoord = (uShadowMatrix * world).xyz;
+  vShadowCoord = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -53,15 +54,16 @@ in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;  // 1 / shadow map size
-// Each lookup blends four texels; four lookups half a texel off the centre
-// add up to a tent over three by three texels, which rounds off the steps.
+// Each lookup blends four texels; four lookups on a rotated grid about a
+// texel round the centre cover some four by four texels without lining up
+// with the map's rows, which rounds off the steps of its edges.
 float shadowLit(vec3 coord) {
 #ifdef SMOOTH_SHADOWS
-  float d = 0.5 * uShadowTexel;
-  return 0.25 * (textureLod(uShadowMap, coord + vec3(-d, -d, 0.0), 0.0) +
-                 textureLod(uShadowMap, coord + vec3(d, -d, 0.0), 0.0) +
-                 textureLod(uShadowMap, coord + vec3(-d, d, 0.0), 0.0) +
-                 textureLod(uShadowMap, coord + vec3(d, d, 0.0), 0.0));
+  float a = 0.5 * uShadowTexel, b = 1.0 * uShadowTexel;
+  return 0.25 * (textureLod(uShadowMap, coord + vec3(-a, -b, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(b, -a, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(a, b, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(-b, a, 0.0), 0.0));
 #else
   return textureLod(uShadowMap, coord, 0.0);
 #endif

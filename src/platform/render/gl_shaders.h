@@ -3,7 +3,7 @@
 namespace bl::shaders {
 
 // Meshes: lit or unlit, textured, vertex colours, fog; SHADOWS adds the shadow map,
-// SMOOTH_SHADOWS (with SHADOWS) filters it over three by three texels.
+// SMOOTH_SHADOWS (with SHADOWS) filters it over about four by four texels.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, for the shadow map.

@@ -8,7 +8,7 @@ namespace bl {
 enum class ShadowFilter {
   Hard,    // one texel: cheapest, stair-stepped edges
   Linear,  // one filtered lookup, blending four texels: edges soften over a texel
-  Smooth,  // four filtered lookups in a tent over about three texels: no stair steps
+  Smooth,  // four filtered lookups over about four texels: no stair steps
 };
 
 struct QualitySettings {

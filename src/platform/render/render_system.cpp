@@ -33,7 +33,7 @@ struct SurfaceUniforms {
   int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, uvTransform = -1;
   int mainTex = -1, color = -1, vertexColor = -1, lit = -1, emission = -1;
   int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1;
-  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1;
+  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1, shadowNormalOffset = -1;
 
   void find(const GlProgram& p) {
     model = p.uniform("uModel");
@@ -55,6 +55,7 @@ struct SurfaceUniforms {
     shadowMap = p.uniform("uShadowMap");
     shadowStrength = p.uniform("uShadowStrength");
     shadowTexel = p.uniform("uShadowTexel");
+    shadowNormalOffset = p.uniform("uShadowNormalOffset");
   }
 };
 
@@ -429,6 +430,8 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowView.shadowMatrix.data());
     glUniform1i(u.shadowMap, 1);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMap.resolution(), 1)));
+    // Past the filter's reach (about a texel and a half), so slopes facing the light stay clean.
+    glUniform1f(u.shadowNormalOffset, shadowView.texelSize * (smoothShadows ? 1.5f : 1.0f));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
   }
