@@ -231,7 +231,8 @@ TEST_F(RenderScene, SmoothShadowFilterRoundsOffTheEdge) {
   Camera& camera = scene_->camera({0, 6, -6}, {0, 0, 0});
   Light& sun = scene_->sun({50, 60, 0}, LightShadows::Soft);
   sun.shadowStrength = 1;
-  scene_->mesh("Ground", makePlaneMesh({20, 20}), {}, SceneBuilder::material(Color::white()));
+  // Grey, so that no shade of the ground is lit past white.
+  scene_->mesh("Ground", makePlaneMesh({20, 20}), {}, SceneBuilder::material(Color::gray()));
   MeshRenderer& box = scene_->box({0, 1.5f, 0}, {2, 0.2f, 2}, SceneBuilder::material(Color::white()));
   box.transform().setEulerAngles({0, 23, 0});
   box.receiveShadows = false;
