@@ -89,7 +89,9 @@ struct RenderSystem::Impl {
   void frame();
   void renderShadows(const Camera& camera, const Light& light);
   void renderCamera(const Camera& camera);
+  struct SurfaceProgram;
   void drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool blended);
+  void useSurfaceProgram(const SurfaceProgram& program, const CameraView& view);
   void bindMaterial(const Material& material, const SurfaceUniforms& u);
   void drawSky(const CameraView& view, const Material& sky);
   void reportGlErrors();
@@ -103,8 +105,13 @@ struct RenderSystem::Impl {
   ScreenTarget screen;
   ShadowMap shadowMap;
   EdgeSmoothing edgeSmoothing;
-  GlProgram surface, surfaceShadowed, surfaceSmoothShadowed, depth, sky;
-  SurfaceUniforms surfaceU, shadowedU, smoothShadowedU;
+  // Surface programs by shadow lookup (none, one, smooth) and by whether the material has a texture.
+  struct SurfaceProgram {
+    GlProgram program;
+    SurfaceUniforms u;
+  };
+  SurfaceProgram surfaces[3][2];
+  GlProgram depth, sky;
   int depthModel = -1, depthViewProj = -1;
   SkyUniforms skyU;
   unsigned emptyVao = 0;
@@ -132,22 +139,23 @@ struct RenderSystem::Impl {
 bool RenderSystem::Impl::init() {
   const bool es = context.isEs();
   std::string error;
-  bool ok = surface.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, "", error) &&
-            surfaceShadowed.build("surface with shadows", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es,
-                                  "#define SHADOWS\n", error) &&
-            surfaceSmoothShadowed.build("surface with smooth shadows", shaders::kSurfaceVertex,
-                                        shaders::kSurfaceFragment, es, "#define SHADOWS\n#define SMOOTH_SHADOWS\n",
-                                        error) &&
-            edgeSmoothing.init(es, error) &&
+  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
+  bool ok = true;
+  for (int shadow = 0; shadow < 3 && ok; ++shadow) {
+    for (int textured = 0; textured < 2 && ok; ++textured) {
+      SurfaceProgram& p = surfaces[shadow][textured];
+      const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
+      ok = p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, defines, error);
+      if (ok) p.u.find(p.program);
+    }
+  }
+  ok = ok && edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
             sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, "", error) && basic.init(es, error);
   if (!ok) {
     engine.log().error("renderer cannot start, nothing will be drawn: " + error);
     return false;
   }
-  surfaceU.find(surface);
-  shadowedU.find(surfaceShadowed);
-  smoothShadowedU.find(surfaceSmoothShadowed);
   depthModel = depth.uniform("uModel");
   depthViewProj = depth.uniform("uViewProj");
   skyU = {sky.uniform("uInverseViewProj"), sky.uniform("uZenith"),   sky.uniform("uHorizon"),
@@ -404,16 +412,9 @@ void RenderSystem::Impl::bindMaterial(const Material& m, const SurfaceUniforms& 
   applyBlend(m.blend);
 }
 
-void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
-  if (items.empty()) return;
-  const bool shadowed = shadowsOn;
-  const GlProgram& program = !shadowed ? surface : smoothShadows ? surfaceSmoothShadowed : surfaceShadowed;
-  const SurfaceUniforms& u = !shadowed ? surfaceU : smoothShadows ? smoothShadowedU : shadowedU;
-  program.use();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
+void RenderSystem::Impl::useSurfaceProgram(const SurfaceProgram& p, const CameraView& view) {
+  const SurfaceUniforms& u = p.u;
+  p.program.use();
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.data());
   glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
   glUniform1i(u.mainTex, 0);
@@ -426,23 +427,44 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   glUniform4f(u.fogColor, fog.r, fog.g, fog.b, environment.fog ? 1.0f : 0.0f);
   const float span = std::max(environment.fogEnd - environment.fogStart, 1e-3f);
   glUniform2f(u.fogRange, environment.fogStart, 1.0f / span);
-  if (shadowed) {
+  if (shadowsOn) {
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowView.shadowMatrix.data());
     glUniform1i(u.shadowMap, 1);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMap.resolution(), 1)));
     // Past the filter's reach (about a texel and a half), so slopes facing the light stay clean.
     glUniform1f(u.shadowNormalOffset, shadowView.texelSize * (smoothShadows ? 1.5f : 1.0f));
+  }
+}
+
+void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
+  if (items.empty()) return;
+  const bool shadowed = shadowsOn;
+  SurfaceProgram(&programs)[2] = surfaces[!shadowed ? 0 : smoothShadows ? 2 : 1];
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  if (shadowed) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
   }
+  const SurfaceProgram* current = nullptr;
   const Material* bound = nullptr;
   float boundStrength = -1;
   for (const DrawItem& item : items) {
     if (item.material != bound) {
-      bindMaterial(*item.material, u);
+      // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
+      const SurfaceProgram& wanted = programs[item.material->mainTexture ? 1 : 0];
+      if (&wanted != current) {
+        useSurfaceProgram(wanted, view);
+        current = &wanted;
+        boundStrength = -1;
+      }
+      bindMaterial(*item.material, current->u);
       bound = item.material;
       ++stats.materialChanges;
     }
+    const SurfaceUniforms& u = current->u;
     if (shadowed) {
       const float strength = item.renderer->receiveShadows && sun ? clamp01(sun->shadowStrength) : 0.0f;
       if (strength != boundStrength) {
