@@ -56,6 +56,7 @@ void printView(std::ostream& out, const std::string& name, double ms, const bl::
   out << "frame." << name << ".triangles " << stats.triangles << " count\n";
   out << "frame." << name << ".draw_calls " << stats.drawCalls << " count\n";
   out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
+  out << "frame." << name << ".shadow_triangles " << stats.shadowTriangles << " count\n";
 }
 
 int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {

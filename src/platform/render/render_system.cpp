@@ -294,6 +294,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
     glBindVertexArray(gm->vao);
     glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.shadowCasters;
+    stats.shadowTriangles += gm->indexCount / 3;
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
