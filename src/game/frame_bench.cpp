@@ -47,7 +47,8 @@ double timeFrames(bl::Engine& engine, bl::GlContext& context) {
     engine.runFrame(kFrameTime);
     context.present();
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kTimedFrames;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+         kTimedFrames;
 }
 
 void printView(std::ostream& out, const std::string& name, double ms, const bl::RenderStats& stats) {

@@ -42,7 +42,8 @@ TEST(QualityTier, TiersGetDearerInOrder) {
     EXPECT_LE(cheaper.shadowResolution, dearer.shadowResolution);
     EXPECT_LE(cheaper.shadowDistance, dearer.shadowDistance);
     // 0 is the camera's own far plane: the furthest of all.
-    EXPECT_TRUE(dearer.drawDistance == 0 || (cheaper.drawDistance > 0 && cheaper.drawDistance <= dearer.drawDistance));
+    EXPECT_TRUE(dearer.drawDistance == 0 ||
+                (cheaper.drawDistance > 0 && cheaper.drawDistance <= dearer.drawDistance));
   }
   EXPECT_FALSE(qualityTier("ultra"));
   EXPECT_FALSE(isSoftwareRenderer("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
