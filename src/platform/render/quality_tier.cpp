@@ -18,7 +18,7 @@ QualitySettings lowTier() {
   q.shadowResolution = 1024;
   q.shadowFilter = ShadowFilter::Linear;
   q.shadowDistance = 30;
-  q.drawDistance = 450;
+  q.drawDistance = 500;
   return q;
 }
 
@@ -29,7 +29,7 @@ QualitySettings mediumTier() {
   q.shadowResolution = 1024;
   q.shadowFilter = ShadowFilter::Smooth;
   q.shadowDistance = 35;
-  q.drawDistance = 650;
+  q.drawDistance = 800;
   return q;
 }
 
