@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/city/city_benchmark.h"
+#include "game/frame_bench.h"
+#include "game/startup_bench.h"
 #include "game/step_bench.h"
 #include "platform/app/command_line.h"
 #include "vehicle/handling_bench.h"
@@ -20,6 +22,8 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
          return runStepBench(engine, out, options.seconds.value_or(60));
        }},
       {"handling", runHandlingBench},
+      {"frame", runFrameBench},
+      {"startup", runStartupBench},
   };
   auto it = benches.find(options.bench);
   if (it != benches.end()) return it->second(engine, std::cout);

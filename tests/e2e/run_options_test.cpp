@@ -60,6 +60,12 @@ TEST(RunOptions, BusLevelModeAndMemoryTakeEffectForThisRunOnly) {
   EXPECT_EQ(report["runOverrides"]["Car"], 2);
   EXPECT_FALSE(report["savedKeys"].contains("Car")) << report["savedKeys"].dump();
 
+  // A small device gets the low drawing quality.
+  auto small = e2e::runBusline({"--headless", "--render", "--scene", "Sandbox", "--seconds", "0.1", "--device-memory-mb",
+                                "512", "--report", "-"});
+  EXPECT_EQ(small.status, 0) << small.err;
+  EXPECT_EQ(parseReport(small)["qualityTier"], "low");
+
   // The next run in the same data folder drives the player's own choice again.
   report = runScript("options-after", sample(0.5, "Bus1", "Object", "activeInHierarchy"),
                      {"--headless", "--scene", "DriveTest", "--data-dir", data});

@@ -1,5 +1,7 @@
 #include "platform/app/engine_setup.h"
 
+#include <cstdlib>
+
 #include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_module.h"
@@ -37,6 +39,10 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   RenderSettings render;
   render.context = context;
   render.assetFolder = assets;
+  // The quality tier fits the device unless BUSLINE_QUALITY names one (low, medium, high).
+  const char* tier = std::getenv("BUSLINE_QUALITY");
+  render.qualityTier = tier && *tier ? tier : "auto";
+  render.deviceMemoryMb = deviceFacts(engine).totalMemoryMb;
   registerRenderModule(engine, render);
   registerUiModule(engine);
   registerUiAnimBindings(engine);

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/device/device_facts.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/store_system.h"
 
 namespace bl {
@@ -24,6 +25,7 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   report["audioPaused"] = audio && audio->paused();
   if (figures.stopSignal) report["stoppedBySignal"] = figures.stopSignal;
   report["scene"] = engine.scenes().activeSceneName();
+  if (RenderWorld* world = RenderWorld::find(engine)) report["qualityTier"] = world->qualityTierName();
   DeviceFacts device = deviceFacts(engine);
   report["device"] = {{"totalMemoryMb", device.totalMemoryMb}, {"availableMemoryMb", device.availableMemoryMb}};
   Json warnings = Json::array();

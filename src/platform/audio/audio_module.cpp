@@ -1,5 +1,6 @@
 #include "platform/audio/audio_module.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/audio/audio_clip.h"
@@ -8,6 +9,10 @@
 #include "platform/audio/synth.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/engine.h"
+
+#ifndef BUSLINE_SOUNDS_DIR
+#define BUSLINE_SOUNDS_DIR "sounds"
+#endif
 
 namespace bl {
 namespace {
@@ -23,13 +28,21 @@ bool safeClipName(const std::string& name) {
 
 }  // namespace
 
+std::string defaultBuiltSoundsFolder() {
+  if (const char* env = std::getenv("BUSLINE_SOUNDS"); env && *env) return env;
+  return BUSLINE_SOUNDS_DIR;
+}
+
 void registerAudioModule(Engine& engine, AudioSettings settings) {
   if (settings.assetsFolder.empty()) settings.assetsFolder = BUSLINE_ASSETS_DIR;
+  if (settings.builtSoundsFolder.empty()) settings.builtSoundsFolder = defaultBuiltSoundsFolder();
   const std::filesystem::path soundsFolder = std::filesystem::path(settings.assetsFolder) / "sounds";
+  const std::filesystem::path builtFolder = settings.builtSoundsFolder;
   engine.addSystem<AudioSystem>(engine, std::move(settings));
   engine.types().add<AudioSource>("AudioSource");
   engine.types().add<AudioListener>("AudioListener");
-  engine.assets().registerKind<AudioClip>([soundsFolder](const std::string& name, std::string& error) {
+  engine.assets().registerKind<AudioClip>([&engine, soundsFolder, builtFolder](const std::string& name,
+                                                                                     std::string& error) {
     if (!safeClipName(name)) {
       error = "'" + name + "' is not a clip name (letters, digits and folders inside " +
               soundsFolder.string() + ")";
@@ -38,10 +51,21 @@ void registerAudioModule(Engine& engine, AudioSettings settings) {
     const std::filesystem::path file = soundsFolder / (name + ".wav");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-      std::shared_ptr<AudioClip> clip = readWav(file, error);
+      std::shared_ptr<AudioClip> clip = openWav(file, error);
       if (clip) clip->assetName = name;
       return clip;
     }
+    const bool builtIn = isSynthesizedClip(name);
+    const std::filesystem::path builtFile = builtFolder / (name + ".wav");
+    if (builtIn && std::filesystem::exists(builtFile, ec)) {
+      std::string builtError;
+      if (std::shared_ptr<AudioClip> clip = openWav(builtFile, builtError)) {
+        clip->assetName = name;
+        return clip;
+      }
+      engine.log().warning("built-in sound file unusable, synthesising '" + name + "' instead: " + builtError);
+    }
+    // Without a built file (a build that skipped it): made now, as the build would have.
     if (std::shared_ptr<AudioClip> built = synthesizeClip(name)) return built;
     error = "no sound file " + file.string() + " and no built-in sound of that name";
     return std::shared_ptr<AudioClip>();

@@ -263,14 +263,20 @@ unsigned AudioSystem::bufferFor(const std::shared_ptr<AudioClip>& clip) {
       ++it;
     }
   }
+  const std::vector<int16_t>& samples = clip->samples();
+  if (samples.empty()) {
+    engine_.log().error("audio: clip '" + clip->assetName + "' has no samples (" + clip->loadError() +
+                        "): it plays unheard");
+    return 0;
+  }
   alGetError();
   ALuint id = 0;
   alGenBuffers(1, &id);
   ALenum error = alGetError();
   if (error == AL_NO_ERROR) {
     const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(id, format, clip->samples.data(),
-                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+    alBufferData(id, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                 clip->sampleRate);
     error = alGetError();
   }
   if (error != AL_NO_ERROR || id == 0) {

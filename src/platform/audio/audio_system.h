@@ -30,6 +30,7 @@ struct AudioSettings {
   Output output = Output::Device;
   std::string deviceName;          // empty: the system's default device
   std::string assetsFolder;        // holds sounds/NAME.wav; empty: the game's assets folder
+  std::string builtSoundsFolder;   // the built-in sounds as WAV files, made at build time; empty: see audio_module.h
   int loopbackSampleRate = 44100;  // Hz, stereo float output
 };
 

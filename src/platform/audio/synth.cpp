@@ -667,6 +667,8 @@ std::vector<std::string> synthesizedClipNames() {
   return names;
 }
 
+bool isSynthesizedClip(std::string_view name) { return findRecipe(name) != nullptr; }
+
 bool isSynthesizedLoop(std::string_view name) {
   const Recipe* r = findRecipe(name);
   return r && r->loops;

@@ -16,6 +16,7 @@ namespace bl {
 constexpr int kSynthSampleRate = 22050;  // Hz
 
 std::vector<std::string> synthesizedClipNames();
+bool isSynthesizedClip(std::string_view name);
 bool isSynthesizedLoop(std::string_view name);
 // The sound of that name, made afresh (the same samples every time); nullptr for an unknown name.
 std::shared_ptr<AudioClip> synthesizeClip(std::string_view name);

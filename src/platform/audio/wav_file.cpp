@@ -1,5 +1,6 @@
 #include "platform/audio/wav_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -163,8 +164,72 @@ std::shared_ptr<AudioClip> readWav(const std::filesystem::path& file, std::strin
   return parseWav(bytes, file.string(), error);
 }
 
+std::shared_ptr<AudioClip> openWav(const std::filesystem::path& file, std::string& error) {
+  const std::string where = file.string();
+  auto fail = [&](const std::string& why) {
+    error = where + ": " + why;
+    return nullptr;
+  };
+  std::error_code ec;
+  const uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  if (ec) return fail("cannot be read (" + ec.message() + ")");
+  if (fileSize > kMaxFileBytes) return fail(std::to_string(fileSize) + " bytes is too large for a sound");
+  std::ifstream in(file, std::ios::binary);
+  uint8_t riff[12];
+  if (!in || !in.read(reinterpret_cast<char*>(riff), sizeof riff)) {
+    return fail("too short for a WAV file (" + std::to_string(fileSize) + " bytes)");
+  }
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return fail("not a RIFF WAVE file");
+  // Only the chunk headers and the format are read here; readWav checks the whole file when the samples are wanted.
+  Format format;
+  bool haveFormat = false;
+  uintmax_t pos = 12;
+  uint32_t dataSize = 0;
+  bool haveData = false;
+  while (pos + 8 <= fileSize && !haveData) {
+    uint8_t header[8];
+    in.seekg(static_cast<std::streamoff>(pos));
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return fail("cannot be read");
+    const uint32_t size = readU32(header + 4);
+    const uintmax_t bodyStart = pos + 8;
+    if (size > fileSize - bodyStart) {
+      return fail("chunk '" + tagText(header) + "' at byte " + std::to_string(pos) + " declares " +
+                  std::to_string(size) + " bytes but only " + std::to_string(fileSize - bodyStart) +
+                  " remain (truncated file?)");
+    }
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      std::vector<uint8_t> body(std::min<uint32_t>(size, 64));
+      if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()))) {
+        return fail("cannot be read");
+      }
+      std::string why;
+      if (!parseFormat(body.data(), size, format, why)) return fail(why);
+      haveFormat = true;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      if (!haveFormat) return fail("data chunk comes before the fmt chunk");
+      dataSize = size;
+      haveData = true;
+    }
+    pos = bodyStart + size + (size & 1u);
+  }
+  if (!haveFormat) return fail("no fmt chunk");
+  if (!haveData) return fail("no data chunk");
+  if (dataSize % format.blockAlign != 0) {
+    return fail("data size " + std::to_string(dataSize) + " is not a whole number of " +
+                std::to_string(format.blockAlign) + "-byte frames");
+  }
+  if (dataSize == 0) return fail("no samples");
+  const int frames = static_cast<int>(dataSize / format.blockAlign);
+  return makeLazyClip(where, static_cast<int>(format.sampleRate), format.channels, frames,
+                      [file](std::string& readError) {
+                        std::shared_ptr<AudioClip> whole = readWav(file, readError);
+                        return whole ? whole->samples() : std::vector<int16_t>();
+                      });
+}
+
 std::vector<uint8_t> encodeWav(const AudioClip& clip) {
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+  const std::vector<int16_t>& samples = clip.samples();
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   const uint16_t blockAlign = static_cast<uint16_t>(clip.channels * 2);
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes);
@@ -181,7 +246,7 @@ std::vector<uint8_t> encodeWav(const AudioClip& clip) {
   writeU16(out, 16);
   writeTag(out, "data");
   writeU32(out, dataBytes);
-  for (int16_t s : clip.samples) writeU16(out, static_cast<uint16_t>(s));
+  for (int16_t s : samples) writeU16(out, static_cast<uint16_t>(s));
   return out;
 }
 

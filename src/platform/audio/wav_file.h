@@ -18,6 +18,9 @@ namespace bl {
 std::shared_ptr<AudioClip> parseWav(std::span<const uint8_t> bytes, std::string_view where,
                                     std::string& error);
 std::shared_ptr<AudioClip> readWav(const std::filesystem::path& file, std::string& error);
+// Reads only a WAV file's layout (rate, channels, length): the samples are
+// read when first asked for. nullptr and `error` when the layout is bad.
+std::shared_ptr<AudioClip> openWav(const std::filesystem::path& file, std::string& error);
 
 // 16-bit PCM WAV bytes of a clip.
 std::vector<uint8_t> encodeWav(const AudioClip& clip);

@@ -16,13 +16,12 @@ std::string eglErrorText() {
   return std::string("EGL error ") + code;
 }
 
-std::string glDescription() {
-  auto text = [](GLenum name) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(name));
-    return std::string(s ? s : "?");
-  };
-  return "OpenGL " + text(GL_VERSION) + ", " + text(GL_RENDERER);
+std::string glText(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return std::string(s ? s : "?");
 }
+
+std::string glDescription() { return "OpenGL " + glText(GL_VERSION) + ", " + glText(GL_RENDERER); }
 
 bool versionIsEs() {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -35,6 +34,7 @@ struct GlContext::Impl {
   bool offscreen = false;
   bool es = false;
   std::string description;
+  std::string renderer;
 
   SDL_Window* window = nullptr;
   SDL_GLContext sdlContext = nullptr;
@@ -177,6 +177,7 @@ std::unique_ptr<GlContext> GlContext::createWindow(const WindowSettings& setting
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   impl->es = versionIsEs();
   impl->description = glDescription();
+  impl->renderer = glText(GL_RENDERER);
   impl->refreshWindowSizes();
   return std::unique_ptr<GlContext>(new GlContext(std::move(impl)));
 }
@@ -205,6 +206,7 @@ std::unique_ptr<GlContext> GlContext::createOffscreen(PixelSize size, std::strin
   if (!impl->createEglContext(error)) return nullptr;
   impl->es = versionIsEs();
   impl->description = glDescription();
+  impl->renderer = glText(GL_RENDERER);
   if (!impl->makeFramebuffer(size, error)) return nullptr;
   return std::unique_ptr<GlContext>(new GlContext(std::move(impl)));
 }
@@ -216,6 +218,7 @@ PixelSize GlContext::drawableSize() const { return impl_->drawableSize; }
 unsigned GlContext::framebuffer() const { return impl_->fbo; }
 SDL_Window* GlContext::window() const { return impl_->window; }
 const std::string& GlContext::description() const { return impl_->description; }
+const std::string& GlContext::rendererName() const { return impl_->renderer; }
 
 void GlContext::present() {
   if (impl_->window) {

@@ -52,6 +52,8 @@ class GlContext {
   SDL_Window* window() const;  // nullptr offscreen
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
   const std::string& description() const;
+  // GL_RENDERER alone, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+  const std::string& rendererName() const;
 
  private:
   struct Impl;

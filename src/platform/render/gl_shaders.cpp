@@ -12,29 +12,33 @@ uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec4 uUvTransform;  // xy scale, zw offset
-out vec3 vNormal;
+uniform vec3 uLightDir;      // the way the light travels
+// Sunlight on the front and on the back face, worked out per vertex: faces are flat.
+out vec2 vLight;
 out vec4 vColor;
 out vec2 vUv;
 out float vDistance;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // m: looked up this far off the surface, so it does not shadow itself
 out vec3 vShadowCoord;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = mat3(uNormalMatrix) * aNormal;
+  vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+  vLight = vec2(max(dot(n, -uLightDir), 0.0), max(dot(n, uLightDir), 0.0));
   vColor = aColor;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vDistance = distance(world.xyz, uCameraPos);
 #ifdef SHADOWS
-  vShadowCoord = (uShadowMatrix * world).xyz;
+  vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
 #endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(
-in vec3 vNormal;
+in vec2 vLight;
 in vec4 vColor;
 in vec2 vUv;
 in float vDistance;
@@ -43,7 +47,6 @@ uniform vec4 uColor;
 uniform float uVertexColor;  // 0 or 1
 uniform float uLit;          // 0 or 1
 uniform vec3 uEmission;
-uniform vec3 uLightDir;      // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;      // alpha 0 switches fog off
@@ -52,17 +55,33 @@ uniform vec2 uFogRange;      // start, 1 / (end - start)
 in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform float uShadowTexel;  // 1 / shadow map size
+// Each lookup blends four texels; four lookups on a rotated grid about a
+// texel round the centre cover some four by four texels without lining up
+// with the map's rows, which rounds off the steps of its edges.
+float shadowLit(vec3 coord) {
+#ifdef SMOOTH_SHADOWS
+  float a = 0.5 * uShadowTexel, b = 1.0 * uShadowTexel;
+  return 0.25 * (textureLod(uShadowMap, coord + vec3(-a, -b, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(b, -a, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(a, b, 0.0), 0.0) +
+                 textureLod(uShadowMap, coord + vec3(-b, a, 0.0), 0.0));
+#else
+  return textureLod(uShadowMap, coord, 0.0);
+#endif
+}
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 albedo = uColor * texture(uMainTex, vUv) * mix(vec4(1.0), vColor, uVertexColor);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float direct = max(dot(n, -uLightDir), 0.0);
+  vec4 albedo = uColor * mix(vec4(1.0), vColor, uVertexColor);
+#ifdef TEXTURED
+  albedo *= texture(uMainTex, vUv);
+#endif
+  float direct = gl_FrontFacing ? vLight.x : vLight.y;
 #ifdef SHADOWS
   if (uShadowStrength > 0.0 && direct > 0.0) {
     bool inside = all(greaterThanEqual(vShadowCoord, vec3(0.0))) && all(lessThanEqual(vShadowCoord, vec3(1.0)));
-    float lit = inside ? textureLod(uShadowMap, vShadowCoord, 0.0) : 1.0;
+    float lit = inside ? shadowLit(vShadowCoord) : 1.0;
     direct *= 1.0 - uShadowStrength * (1.0 - lit);
   }
 #endif

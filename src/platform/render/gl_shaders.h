@@ -2,7 +2,8 @@
 // GLSL sources (GLSL ES 3.00 compatible, without the version line).
 namespace bl::shaders {
 
-// Meshes: lit or unlit, textured, vertex colours, fog; SHADOWS adds the shadow map.
+// Meshes: lit or unlit, vertex colours, fog; TEXTURED samples the main texture, SHADOWS adds the shadow map,
+// SMOOTH_SHADOWS (with SHADOWS) filters it over about four by four texels.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, for the shadow map.

@@ -42,6 +42,15 @@ void Mesh::setTriangles(std::vector<uint32_t> triangles) {
   changed();
 }
 
+void Mesh::dropDrawingData() {
+  if (normals_.empty() && tangents_.empty() && colors_.empty() && uv_.empty()) return;
+  std::vector<Vec3>().swap(normals_);
+  std::vector<Vec4>().swap(tangents_);
+  std::vector<Color>().swap(colors_);
+  std::vector<Vec2>().swap(uv_);
+  changed();
+}
+
 void Mesh::clear() {
   vertices_.clear();
   normals_.clear();

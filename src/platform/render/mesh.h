@@ -37,6 +37,9 @@ class Mesh : public Asset {
   // Three indices per triangle.
   void setTriangles(std::vector<uint32_t> triangles);
   void clear();
+  // Frees the normals, tangents, colours and texture coordinates, keeping the
+  // shape (positions, triangles, bounds): for a mesh that nothing will draw.
+  void dropDrawingData();
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }

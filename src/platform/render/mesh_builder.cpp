@@ -66,15 +66,26 @@ void MeshBuilder::setTransform(const Mat4& transform) {
   mirrored_ = determinant3x3(transform) < 0;
 }
 
+// Builders of a whole town live side by side while it is made: growing by half
+// rather than doubling keeps their spare room, and so the peak memory, down.
+namespace {
+template <class T>
+void append(std::vector<T>& list, const T& item) {
+  if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 64);
+  list.push_back(item);
+}
+}  // namespace
+
 void MeshBuilder::addVertex(Vec3 p, Vec3 n, Vec2 uv, Color color) {
-  positions_.push_back(transform_.transformPoint3x4(p));
-  normals_.push_back(normalized(normalMatrix_.transformVector(n)));
-  uv_.push_back(uv);
-  colors_.push_back(color);
+  append(positions_, transform_.transformPoint3x4(p));
+  append(normals_, normalized(normalMatrix_.transformVector(n)));
+  append(uv_, uv);
+  append(colors_, toColor32(color));
 }
 
 void MeshBuilder::addIndices(uint32_t a, uint32_t b, uint32_t c) {
   // A mirroring transform turns faces inside out; winding back keeps them facing out.
+  if (indices_.size() + 3 > indices_.capacity()) indices_.reserve(indices_.size() + indices_.size() / 2 + 192);
   indices_.insert(indices_.end(), {a, mirrored_ ? c : b, mirrored_ ? b : c});
 }
 
@@ -265,7 +276,12 @@ void MeshBuilder::buildInto(Mesh& mesh) const {
   mesh.clear();
   mesh.setVertices(positions_);
   mesh.setNormals(normals_);
-  mesh.setColors(colors_);
+  std::vector<Color> colors(colors_.size());
+  for (size_t i = 0; i < colors_.size(); ++i) {
+    const Color32 c = colors_[i];
+    colors[i] = Color{static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)} / 255.0f;
+  }
+  mesh.setColors(std::move(colors));
   mesh.setUv(uv_);
   mesh.setTriangles(indices_);
 }

@@ -55,7 +55,7 @@ class MeshBuilder {
 
   std::vector<Vec3> positions_;
   std::vector<Vec3> normals_;
-  std::vector<Color> colors_;
+  std::vector<Color32> colors_;  // 8 bits a channel, as they are drawn: a quarter of the memory while building
   std::vector<Vec2> uv_;
   std::vector<uint32_t> indices_;
   Mat4 transform_;

@@ -13,6 +13,12 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
+void MeshRenderer::setMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  const RenderWorld* world = RenderWorld::find(engine());
+  if (mesh_ && !mesh_->dynamic && world && !world->rendering()) mesh_->dropDrawingData();
+}
+
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
   material_ = std::move(material);
   ownsMaterial_ = false;

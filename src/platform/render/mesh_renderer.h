@@ -18,7 +18,9 @@ namespace bl {
 class MeshRenderer : public Component {
  public:
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-  void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  // When nothing draws (headless), a mesh that does not change keeps only its
+  // shape from here on: its normals, colours and texture coordinates are freed.
+  void setMesh(std::shared_ptr<Mesh> mesh);
 
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
   // Also ends this renderer's own copy, if it had one.

@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_tier.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_environment.h"
 #include "platform/render/render_system.h"
@@ -25,9 +26,23 @@ void registerRenderModule(Engine& engine, RenderSettings settings) {
 
   const PixelSize screen = settings.context ? settings.context->drawableSize() : settings.screenSize;
   RenderWorld& world = engine.addSystem<RenderWorld>(engine, screen, settings.quality);
+  if (!settings.qualityTier.empty()) {
+    std::string tier = settings.qualityTier;
+    if (tier != "auto" && !qualityTier(tier)) {
+      engine.log().error("unknown quality tier '" + tier + "' (known: low, medium, high, auto); choosing one");
+      tier = "auto";
+    }
+    if (tier == "auto") {
+      DeviceProfile device;
+      device.memoryMb = settings.deviceMemoryMb;
+      if (settings.context) device.glRenderer = settings.context->rendererName();
+      tier = chooseQualityTier(device);
+    }
+    world.setQualityTier(tier);
+  }
   if (settings.context) {
     RenderSystem& renderer = engine.addSystem<RenderSystem>(engine, world, *settings.context);
-    if (renderer.ready()) engine.log().info("drawing with " + settings.context->description());
+    if (renderer.ready()) engine.log().info("drawing with " + settings.context->description() + ", quality '" + world.qualityTierName() + "'");
   }
 }
 

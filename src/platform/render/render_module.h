@@ -9,6 +9,8 @@
 //   bl::registerRenderModule(engine, {.context = context.get()});
 //   ... engine.runFrame(dt); context->present();
 //
+// The tier in use is RenderWorld::qualityTierName().
+//
 // Call it once per engine, before scenes load; destroy the engine before the context.
 #include <string>
 
@@ -23,7 +25,12 @@ class GlContext;
 struct RenderSettings {
   GlContext* context = nullptr;     // draw with it; nullptr: headless, nothing is drawn
   PixelSize screenSize{1280, 720};  // px, the screen headless runs report (a context reports its own)
+  // The quality to draw with: "" uses `quality` as given, "auto" the tier that
+  // fits the device (see quality_tier.h), a tier's name ("low", "medium",
+  // "high") that tier. An unknown name is logged and "auto" used instead.
+  std::string qualityTier;
   QualitySettings quality;
+  int deviceMemoryMb = 0;  // MB of device memory, for choosing a tier; 0 = unknown
 #ifdef BUSLINE_ASSETS_DIR
   std::string assetFolder = BUSLINE_ASSETS_DIR;  // holds materials/*.json and textures/*.png
 #else

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/basic_draw.h"
 #include "platform/render/camera.h"
+#include "platform/render/edge_smoothing.h"
 #include "platform/render/effects_pass.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/gl_program.h"
@@ -32,7 +33,7 @@ struct SurfaceUniforms {
   int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, uvTransform = -1;
   int mainTex = -1, color = -1, vertexColor = -1, lit = -1, emission = -1;
   int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1;
-  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1;
+  int shadowMatrix = -1, shadowMap = -1, shadowStrength = -1, shadowTexel = -1, shadowNormalOffset = -1;
 
   void find(const GlProgram& p) {
     model = p.uniform("uModel");
@@ -53,6 +54,8 @@ struct SurfaceUniforms {
     shadowMatrix = p.uniform("uShadowMatrix");
     shadowMap = p.uniform("uShadowMap");
     shadowStrength = p.uniform("uShadowStrength");
+    shadowTexel = p.uniform("uShadowTexel");
+    shadowNormalOffset = p.uniform("uShadowNormalOffset");
   }
 };
 
@@ -86,7 +89,9 @@ struct RenderSystem::Impl {
   void frame();
   void renderShadows(const Camera& camera, const Light& light);
   void renderCamera(const Camera& camera);
+  struct SurfaceProgram;
   void drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool blended);
+  void useSurfaceProgram(const SurfaceProgram& program, const CameraView& view);
   void bindMaterial(const Material& material, const SurfaceUniforms& u);
   void drawSky(const CameraView& view, const Material& sky);
   void reportGlErrors();
@@ -99,8 +104,14 @@ struct RenderSystem::Impl {
   GlSpriteBatch sprites;
   ScreenTarget screen;
   ShadowMap shadowMap;
-  GlProgram surface, surfaceShadowed, depth, sky;
-  SurfaceUniforms surfaceU, shadowedU;
+  EdgeSmoothing edgeSmoothing;
+  // Surface programs by shadow lookup (none, one, smooth) and by whether the material has a texture.
+  struct SurfaceProgram {
+    GlProgram program;
+    SurfaceUniforms u;
+  };
+  SurfaceProgram surfaces[3][2];
+  GlProgram depth, sky;
   int depthModel = -1, depthViewProj = -1;
   SkyUniforms skyU;
   unsigned emptyVao = 0;
@@ -116,6 +127,8 @@ struct RenderSystem::Impl {
   EnvironmentSettings environment;
   const Light* sun = nullptr;
   bool shadowsOn = false;
+  bool smoothShadows = false;  // the four-lookup filter rather than one lookup
+  bool postPassed = false;     // the frame went through edge smoothing into the context's framebuffer
   ShadowView shadowView;
   std::shared_ptr<Material> defaultMaterial, defaultParticles;
   std::shared_ptr<Texture> glow;
@@ -126,17 +139,23 @@ struct RenderSystem::Impl {
 bool RenderSystem::Impl::init() {
   const bool es = context.isEs();
   std::string error;
-  bool ok = surface.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, "", error) &&
-            surfaceShadowed.build("surface with shadows", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es,
-                                  "#define SHADOWS\n", error) &&
+  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
+  bool ok = true;
+  for (int shadow = 0; shadow < 3 && ok; ++shadow) {
+    for (int textured = 0; textured < 2 && ok; ++textured) {
+      SurfaceProgram& p = surfaces[shadow][textured];
+      const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
+      ok = p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, defines, error);
+      if (ok) p.u.find(p.program);
+    }
+  }
+  ok = ok && edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
             sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, "", error) && basic.init(es, error);
   if (!ok) {
     engine.log().error("renderer cannot start, nothing will be drawn: " + error);
     return false;
   }
-  surfaceU.find(surface);
-  shadowedU.find(surfaceShadowed);
   depthModel = depth.uniform("uModel");
   depthViewProj = depth.uniform("uViewProj");
   skyU = {sky.uniform("uInverseViewProj"), sky.uniform("uZenith"),   sky.uniform("uHorizon"),
@@ -169,6 +188,7 @@ void RenderSystem::Impl::frame() {
   if (size.empty()) return;  // minimised window
   world.setScreenSize(size);
   const int samples = samplesFor(world.quality().antiAliasing, maxSamples);
+  const bool smoothEdges = samples == 0 && world.quality().edgeSmoothing;
   if (!screen.ensure(size, samples) && !screen.ensure(size, 0)) {
     if (!reportedTarget) {
       reportedTarget = true;
@@ -200,6 +220,8 @@ void RenderSystem::Impl::frame() {
     if (reference) renderShadows(*reference, *sun);
   }
 
+  // Smoothing draws the scene on into the context's framebuffer: one pass fewer than a copy.
+  postPassed = smoothEdges && screen.samples() == 0;
   glBindFramebuffer(GL_FRAMEBUFFER, screen.drawFramebuffer());
   glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
@@ -209,21 +231,32 @@ void RenderSystem::Impl::frame() {
 
   for (const Camera* camera : cameras) renderCamera(*camera);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, screen.drawFramebuffer());
+  if (postPassed) {
+    glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
+    edgeSmoothing.draw(screen.resolvedTexture(), size);
+    ++stats.drawCalls;
+  }
+  // The overlays after the post pass: text and icons stay crisp.
+  glBindFramebuffer(GL_FRAMEBUFFER, postPassed ? context.framebuffer() : screen.drawFramebuffer());
+  glViewport(0, 0, size.width, size.height);
   sprites.begin(size);
   world.drawOverlays(sprites);
   sprites.end();
   stats.drawCalls += sprites.drawCalls();
 
-  screen.resolve();
-  screen.copyTo(context.framebuffer());
+  if (!postPassed) {
+    screen.resolve();
+    screen.copyTo(context.framebuffer());
+  }
   glBindVertexArray(0);
   reportGlErrors();
 }
 
 void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light) {
   const int resolution = world.quality().shadowResolution;
-  if (!shadowMap.ensure(resolution, light.shadows == LightShadows::Soft)) return;
+  const ShadowFilter filter = light.shadows == LightShadows::Soft ? world.quality().shadowFilter : ShadowFilter::Hard;
+  if (!shadowMap.ensure(resolution, filter != ShadowFilter::Hard)) return;
+  smoothShadows = filter == ShadowFilter::Smooth;
   const float reach = std::min(camera.farClipPlane, std::max(world.quality().shadowDistance, camera.nearClipPlane + 1));
   Mat4 slice;
   if (camera.orthographic) {
@@ -261,6 +294,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
     glBindVertexArray(gm->vao);
     glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.shadowCasters;
+    stats.shadowTriangles += gm->indexCount / 3;
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -324,10 +358,12 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
 
   opaque.clear();
   blended.clear();
+  const float drawDistance = world.quality().drawDistance;
+  const float drawDistance2 = drawDistance * drawDistance;
   for (const MeshRenderer* rd : world.renderers()) {
     if (!rd->mesh() || !layerVisible(camera.cullingMask, rd->object().layer())) continue;
     const Bounds b = rd->bounds();
-    if (!view.frustum.intersects(b)) {
+    if (!view.frustum.intersects(b) || (drawDistance > 0 && sqrLength(b.closestPoint(view.position) - view.position) > drawDistance2)) {
       ++stats.culledRenderers;
       continue;
     }
@@ -338,10 +374,11 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
     ++stats.visibleRenderers;
     (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position)});
   }
-  // Grouped by material, then mesh: each material's settings are sent once.
+  // Grouped by material, so each material's settings are sent once; nearest first within
+  // a material, so hidden pixels fail the depth test before they are shaded.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-    return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    return a.distance < b.distance;
   });
   std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderOrder != b.material->renderOrder) return a.material->renderOrder < b.material->renderOrder;
@@ -376,16 +413,9 @@ void RenderSystem::Impl::bindMaterial(const Material& m, const SurfaceUniforms& 
   applyBlend(m.blend);
 }
 
-void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
-  if (items.empty()) return;
-  const bool shadowed = shadowsOn;
-  const GlProgram& program = shadowed ? surfaceShadowed : surface;
-  const SurfaceUniforms& u = shadowed ? shadowedU : surfaceU;
-  program.use();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
+void RenderSystem::Impl::useSurfaceProgram(const SurfaceProgram& p, const CameraView& view) {
+  const SurfaceUniforms& u = p.u;
+  p.program.use();
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.data());
   glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
   glUniform1i(u.mainTex, 0);
@@ -398,20 +428,44 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   glUniform4f(u.fogColor, fog.r, fog.g, fog.b, environment.fog ? 1.0f : 0.0f);
   const float span = std::max(environment.fogEnd - environment.fogStart, 1e-3f);
   glUniform2f(u.fogRange, environment.fogStart, 1.0f / span);
-  if (shadowed) {
+  if (shadowsOn) {
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowView.shadowMatrix.data());
     glUniform1i(u.shadowMap, 1);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMap.resolution(), 1)));
+    // Past the filter's reach (about a texel and a half), so slopes facing the light stay clean.
+    glUniform1f(u.shadowNormalOffset, shadowView.texelSize * (smoothShadows ? 1.5f : 1.0f));
+  }
+}
+
+void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
+  if (items.empty()) return;
+  const bool shadowed = shadowsOn;
+  SurfaceProgram(&programs)[2] = surfaces[!shadowed ? 0 : smoothShadows ? 2 : 1];
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  if (shadowed) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
   }
+  const SurfaceProgram* current = nullptr;
   const Material* bound = nullptr;
   float boundStrength = -1;
   for (const DrawItem& item : items) {
     if (item.material != bound) {
-      bindMaterial(*item.material, u);
+      // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
+      const SurfaceProgram& wanted = programs[item.material->mainTexture ? 1 : 0];
+      if (&wanted != current) {
+        useSurfaceProgram(wanted, view);
+        current = &wanted;
+        boundStrength = -1;
+      }
+      bindMaterial(*item.material, current->u);
       bound = item.material;
       ++stats.materialChanges;
     }
+    const SurfaceUniforms& u = current->u;
     if (shadowed) {
       const float strength = item.renderer->receiveShadows && sun ? clamp01(sun->shadowStrength) : 0.0f;
       if (strength != boundStrength) {
@@ -492,7 +546,9 @@ void RenderSystem::readScreen(int x, int y, Texture& out) {
   if (x1 <= x0 || y1 <= y0 || !impl_->screen.resolvedFramebuffer()) return;
   const int w = x1 - x0, h = y1 - y0;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->screen.resolvedFramebuffer());
+  // The finished picture: in the context's framebuffer after edge smoothing, else in the resolved one.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->postPassed ? impl_->context.framebuffer()
+                                                           : impl_->screen.resolvedFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -27,6 +27,7 @@ struct RenderStats {
   int culledRenderers = 0;
   int materialChanges = 0;  // surface draws grouped by material: one change per group
   int shadowCasters = 0;
+  int shadowTriangles = 0;  // drawn into the shadow map
   int particles = 0;
 };
 

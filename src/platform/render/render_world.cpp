@@ -8,6 +8,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/quality_tier.h"
 #include "platform/render/render_environment.h"
 
 namespace bl {
@@ -37,6 +38,17 @@ RenderWorld::RenderWorld(Engine& engine, PixelSize screenSize, QualitySettings q
 RenderWorld::~RenderWorld() = default;
 
 RenderWorld* RenderWorld::find(Engine& engine) { return engine.system<RenderWorld>(); }
+
+bool RenderWorld::setQualityTier(const std::string& name) {
+  const std::optional<QualitySettings> tier = qualityTier(name);
+  if (!tier) return false;
+  // The frame rate the app paces to is not a matter of picture quality.
+  const int targetFrameRate = quality_.targetFrameRate;
+  quality_ = *tier;
+  quality_.targetFrameRate = targetFrameRate;
+  qualityTier_ = name;
+  return true;
+}
 
 void RenderWorld::setScreenSize(PixelSize size) {
   if (!size.empty()) screenSize_ = size;

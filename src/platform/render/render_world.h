@@ -53,6 +53,11 @@ class RenderWorld : public EngineSystem {
   static RenderWorld* find(Engine& engine);
 
   QualitySettings& quality() { return quality_; }
+  // The tier the quality settings came from ("low", "medium", "high"), or
+  // "custom" when they were given one by one.
+  const std::string& qualityTierName() const { return qualityTier_; }
+  // Switches to a named tier (a player's setting); false, changing nothing, for an unknown name.
+  bool setQualityTier(const std::string& name);
   PixelSize screenSize() const { return screenSize_; }
   void setScreenSize(PixelSize size);
   // True when frames are drawn (a RenderSystem with a working context).
@@ -122,6 +127,7 @@ class RenderWorld : public EngineSystem {
   Engine& engine_;
   PixelSize screenSize_;
   QualitySettings quality_;
+  std::string qualityTier_ = "custom";
   ScreenReader* reader_ = nullptr;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;

@@ -35,6 +35,7 @@ ShadowView fitShadowView(const Mat4& cameraSlice, Vec3 lightDirection, int resol
   Mat4 toTexture = Mat4::scale({0.5f, 0.5f, 0.5f});
   toTexture.m[12] = toTexture.m[13] = toTexture.m[14] = 0.5f;
   view.shadowMatrix = toTexture * view.lightViewProjection;
+  view.texelSize = texel;
   return view;
 }
 

@@ -9,6 +9,7 @@ namespace bl {
 struct ShadowView {
   Mat4 lightViewProjection;  // world to the light's clip space
   Mat4 shadowMatrix;         // world to shadow-map coordinates (0..1 in x, y and depth)
+  float texelSize = 0;       // m of the world that one texel of the map covers
 };
 
 // `cameraSlice` is the camera's view-projection with its far plane pulled in

@@ -95,7 +95,9 @@ TEST(BusCab, MirrorGlassFacesBackAndIsDrawnUnlit) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->sharedMaterial(), g.engine.assets().get<bl::Material>("busMirror"));
   EXPECT_EQ(r->sharedMaterial()->shading, bl::Shading::Unlit);
-  const bl::Mesh& mesh = *r->mesh();
+  // A run that draws nothing keeps only a mesh's shape: work the facing out from the triangles.
+  bl::Mesh mesh = *r->mesh();
+  mesh.recalculateNormals();
   ASSERT_FALSE(mesh.normals().empty());
   for (bl::Vec3 normal : mesh.normals()) EXPECT_LT(normal.z, -0.9f) << "every pane faces the rear";
   // Both door mirrors stand clear of the body sides, ahead of the nose.

@@ -42,14 +42,50 @@ TEST_F(ClipAssets, LoadFilesThenBuiltInSounds) {
   writeClip("horn", {7, 7});  // a file beats the built-in sound of the same name
   auto beep = engine.assets().get<AudioClip>("beep");
   ASSERT_TRUE(beep);
-  EXPECT_EQ(beep->samples, (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(beep->samples(), (std::vector<int16_t>{1, 2, 3}));
   EXPECT_EQ(beep->assetName, "beep");
   EXPECT_EQ(engine.assets().get<AudioClip>("beep"), beep);  // cached
   ASSERT_TRUE(engine.assets().get<AudioClip>("ui/blip"));
-  EXPECT_EQ(engine.assets().get<AudioClip>("horn")->samples, (std::vector<int16_t>{7, 7}));
+  EXPECT_EQ(engine.assets().get<AudioClip>("horn")->samples(), (std::vector<int16_t>{7, 7}));
   auto coin = engine.assets().get<AudioClip>("coin");
   ASSERT_TRUE(coin);
-  EXPECT_EQ(coin->samples, synthesizeClip("coin")->samples);
+  EXPECT_EQ(coin->samples(), synthesizeClip("coin")->samples());
+}
+
+// The built-in sounds as the build writes them: read from their folder, and
+// only as far as their header until a sound device needs the samples.
+TEST(BuiltInSoundFiles, AreReadOnlyWhenSoundIsMade) {
+  const fs::path folder = fs::temp_directory_path() / ("bl_built_" + std::to_string(::getpid()));
+  fs::create_directories(folder / "built");
+  std::string error;
+  ASSERT_TRUE(writeWav(folder / "built" / "coin.wav", *makeClip("coin", 8000, 1, {5, 6, 7, 8}), error)) << error;
+  struct Case {
+    AudioSettings::Output output;
+    bool samplesMade;
+  };
+  for (const Case c : {Case{AudioSettings::Output::Silent, false}, Case{AudioSettings::Output::Loopback, true}}) {
+    SCOPED_TRACE(c.samplesMade ? "loopback" : "silent");
+    AudioSettings settings;
+    settings.output = c.output;
+    settings.assetsFolder = folder.string();
+    settings.builtSoundsFolder = (folder / "built").string();
+    AudioFixture fixture(settings);
+    auto coin = fixture.engine.assets().get<AudioClip>("coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->assetName, "coin");
+    EXPECT_EQ(coin->frameCount(), 4);
+    EXPECT_FALSE(coin->samplesReady());
+    fixture.source->clip = coin;
+    fixture.source->play();
+    EXPECT_TRUE(fixture.source->isPlaying());
+    fixture.engine.runFrame(1.0 / 60);
+    EXPECT_EQ(coin->samplesReady(), c.samplesMade);
+    // A built-in sound with no built file is made there and then.
+    auto horn = fixture.engine.assets().get<AudioClip>("horn");
+    ASSERT_TRUE(horn);
+    EXPECT_EQ(horn->samples(), synthesizeClip("horn")->samples());
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(ClipAssets, ClipsAddedInCodeAreFound) {

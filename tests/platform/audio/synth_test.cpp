@@ -39,7 +39,7 @@ TEST(Synth, EverySoundIsAudibleUnclippedAndStartsAndEndsCleanly) {
     EXPECT_GE(clip->length(), 0.05f);
     EXPECT_LE(clip->length(), 16.0f);
 
-    const std::vector<int16_t>& s = clip->samples;
+    const std::vector<int16_t>& s = clip->samples();
     int peak = 0;
     double sum = 0;
     for (int16_t x : s) {
@@ -60,7 +60,7 @@ TEST(Synth, LoopsJoinWithoutASeam) {
     SCOPED_TRACE(name);
     auto clip = synthesizeClip(name);
     ASSERT_TRUE(clip);
-    const std::vector<int16_t>& s = clip->samples;
+    const std::vector<int16_t>& s = clip->samples();
     // The step from the last sample back to the first must look like any other step.
     std::vector<int> steps;
     for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
@@ -80,7 +80,7 @@ TEST(Synth, LoopsJoinWithoutASeam) {
 
 TEST(Synth, TheSameSoundEveryTime) {
   for (const char* name : {"explosion", "music"})
-    EXPECT_EQ(synthesizeClip(name)->samples, synthesizeClip(name)->samples);
+    EXPECT_EQ(synthesizeClip(name)->samples(), synthesizeClip(name)->samples());
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(WavFile, ReadsPcmLayouts) {
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels, c.channels);
     EXPECT_EQ(clip->sampleRate, 22050);
-    EXPECT_EQ(clip->samples, c.samples);
+    EXPECT_EQ(clip->samples(), c.samples);
   }
 }
 
@@ -130,7 +130,7 @@ TEST(WavFile, ReadsExtensiblePcm) {
   auto clip = parseWav(b, "ext.wav", error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->sampleRate, 44100);
-  EXPECT_EQ(clip->samples, std::vector<int16_t>{1234});
+  EXPECT_EQ(clip->samples(), std::vector<int16_t>{1234});
 }
 
 TEST(WavFile, RefusesBrokenFilesNamingTheFault) {
@@ -165,13 +165,52 @@ TEST(WavFile, RefusesBrokenFilesNamingTheFault) {
       {"huge chunk size", with([](WavParts& p) { p.dataSizeDelta = -static_cast<int>(p.data.size()) - 1; }),
        "truncated"},
   };
+  const auto dir = std::filesystem::temp_directory_path() / ("bl_badwav_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(parseWav(c.bytes, "sounds/bad.wav", error));
     EXPECT_EQ(error.rfind("sounds/bad.wav: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    // Opening a file reads only its header, and refuses the same faults.
+    const auto file = dir / "bad.wav";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    std::string openError;
+    EXPECT_FALSE(openWav(file, openError));
+    EXPECT_NE(openError.find("bad.wav: "), std::string::npos) << openError;
+    EXPECT_NE(openError.find(c.mentions), std::string::npos) << openError;
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(WavFile, OpenedFilesReadTheirSamplesWhenFirstAsked) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bl_lazywav_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto clip = makeClip("x", 11025, 2, {1, -1, 32767, -32768, 0, 42});
+  std::string error;
+  ASSERT_TRUE(writeWav(dir / "x.wav", *clip, error)) << error;
+  ASSERT_TRUE(writeWav(dir / "gone.wav", *clip, error)) << error;
+
+  auto opened = openWav(dir / "x.wav", error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_FALSE(opened->samplesReady());
+  EXPECT_EQ(opened->sampleRate, 11025);
+  EXPECT_EQ(opened->channels, 2);
+  EXPECT_EQ(opened->frameCount(), 3);
+  EXPECT_FLOAT_EQ(opened->length(), 3.0f / 11025);
+  EXPECT_EQ(opened->samples(), clip->samples());
+  EXPECT_TRUE(opened->samplesReady());
+
+  // A file that goes away before its samples are wanted: no samples, and why.
+  auto gone = openWav(dir / "gone.wav", error);
+  ASSERT_TRUE(gone) << error;
+  std::filesystem::remove(dir / "gone.wav");
+  EXPECT_TRUE(gone->samples().empty());
+  EXPECT_NE(gone->loadError().find("gone.wav"), std::string::npos) << gone->loadError();
+  EXPECT_EQ(gone->frameCount(), 3);  // still what the header said, so play state runs on as planned
+  std::filesystem::remove_all(dir);
 }
 
 TEST(WavFile, WritesWhatItReads) {
@@ -185,7 +224,7 @@ TEST(WavFile, WritesWhatItReads) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->sampleRate, 11025);
   EXPECT_EQ(back->channels, 2);
-  EXPECT_EQ(back->samples, clip->samples);
+  EXPECT_EQ(back->samples(), clip->samples());
 
   EXPECT_FALSE(readWav(dir / "missing.wav", error));
   EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <stb/stb_image.h>
 
@@ -220,6 +221,46 @@ TEST_F(RenderScene, AntiAliasingBlendsEdges) {
   box.transform().setEulerAngles({0, 0, 17});
   EXPECT_EQ(countBetween(0), 0);
   EXPECT_GT(countBetween(4), 20);
+  // The screen-space pass, with MSAA off; screen grabs see its picture.
+  world_->quality().edgeSmoothing = true;
+  EXPECT_GT(countBetween(0), 20);
+  EXPECT_GT(countBetween(4), 20) << "MSAA on: the pass is not needed";
+}
+
+TEST_F(RenderScene, SmoothShadowFilterRoundsOffTheEdge) {
+  Camera& camera = scene_->camera({0, 6, -6}, {0, 0, 0});
+  Light& sun = scene_->sun({50, 60, 0}, LightShadows::Soft);
+  sun.shadowStrength = 1;
+  // Grey, so that no shade of the ground is lit past white.
+  scene_->mesh("Ground", makePlaneMesh({20, 20}), {}, SceneBuilder::material(Color::gray()));
+  MeshRenderer& box = scene_->box({0, 1.5f, 0}, {2, 0.2f, 2}, SceneBuilder::material(Color::white()));
+  box.transform().setEulerAngles({0, 23, 0});
+  box.receiveShadows = false;
+  world_->quality().shadowResolution = 128;  // coarse, so the steps are texels wide
+  auto greysOnTheGround = [&](ShadowFilter filter) {
+    world_->quality().shadowFilter = filter;
+    renderFrame();
+    std::set<uint8_t> greys;
+    for (float x = -5; x <= 5; x += 0.05f) {
+      for (float z = -5; z <= 5; z += 0.05f) greys.insert(pixelAt(camera, {x, 0, z}).r);
+    }
+    return greys.size();
+  };
+  const size_t hard = greysOnTheGround(ShadowFilter::Hard), smooth = greysOnTheGround(ShadowFilter::Smooth);
+  EXPECT_GT(smooth, hard + 10) << "a smooth edge passes through many shades";
+}
+
+TEST_F(RenderScene, NothingIsDrawnBeyondTheDrawDistance) {
+  scene_->camera({0, 0, -10}, {0, 0, 0});
+  scene_->box({0, 0, 0}, Vec3::one(), SceneBuilder::material(Color::white()));
+  scene_->box({0, 0, 30}, {8, 8, 1}, SceneBuilder::material(Color::white()));
+  world_->quality().drawDistance = 20;
+  renderFrame();
+  EXPECT_EQ(renderer_->stats().visibleRenderers, 1);
+  EXPECT_EQ(renderer_->stats().culledRenderers, 1);
+  world_->quality().drawDistance = 0;
+  renderFrame();
+  EXPECT_EQ(renderer_->stats().visibleRenderers, 2);
 }
 
 TEST_F(RenderScene, SurfacesAreGroupedByMaterialAndCulledOutsideTheView) {

@@ -24,6 +24,23 @@ class HeadlessWorld : public ::testing::Test {
   SceneBuilder scene{engine};
 };
 
+TEST_F(HeadlessWorld, MeshesNothingDrawsKeepOnlyTheirShape) {
+  auto still = makeBoxMesh({2, 1, 3});
+  auto changing = makeBoxMesh();
+  changing->dynamic = true;
+  const Bounds stillBounds = still->bounds();
+  MeshRenderer& r = scene.mesh("Still", still, {1, 0, 0}, nullptr);
+  scene.mesh("Changing", changing, {}, nullptr);
+  EXPECT_EQ(still->vertexCount(), 24);
+  EXPECT_EQ(still->triangleCount(), 12);
+  EXPECT_EQ(still->bounds(), stillBounds);
+  EXPECT_EQ(r.bounds().center, (Vec3{1, 0, 0}));
+  EXPECT_TRUE(still->normals().empty());
+  EXPECT_TRUE(still->colors().empty());
+  EXPECT_TRUE(still->uv().empty());
+  EXPECT_FALSE(changing->normals().empty()) << "a mesh rebuilt as it goes keeps everything";
+}
+
 TEST_F(HeadlessWorld, HasNoRendererAndGrabsBlackPicturesOfTheAskedSize) {
   EXPECT_EQ(engine.system<RenderSystem>(), nullptr);
   EXPECT_FALSE(world->rendering());

@@ -1,0 +1,64 @@
+#include "game/startup_bench.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_system.h"
+
+namespace busline {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while static objects are made, before main: as close to launch as the program can see.
+const Clock::time_point kLaunched = Clock::now();
+
+constexpr const char* kBootScene = "CityTest";
+constexpr int kSettleFrames = 60;  // frames after the first, for the peak memory of a running scene
+
+double millisecondsSinceLaunch() {
+  return std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
+}
+
+// Peak resident memory of the process so far.
+double peakMemoryMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux and Android
+}
+
+void frame(bl::Engine& engine, bl::GlContext* context) {
+  engine.runFrame(1.0 / 60);
+  if (context) context->present();
+}
+
+}  // namespace
+
+int runStartupBench(bl::Engine& engine, std::ostream& out) {
+  auto* renderer = engine.system<bl::RenderSystem>();
+  bl::GlContext* context = renderer ? &renderer->context() : nullptr;
+  const double setUp = millisecondsSinceLaunch();
+  const double setUpPeak = peakMemoryMb();
+  if (!engine.scenes().loadSceneNow(kBootScene)) {
+    out << "startup.scene_loaded 0 ms (the scene '" << kBootScene << "' did not load)\n";
+    return 1;
+  }
+  const double loaded = millisecondsSinceLaunch();
+  frame(engine, context);
+  const double first = millisecondsSinceLaunch();
+  for (int i = 0; i < kSettleFrames; ++i) frame(engine, context);
+  out << "startup.drawing " << (context ? 1 : 0) << " bool\n";
+  out << "startup.engine_ready " << setUp << " ms\n";
+  out << "startup.scene_loaded " << loaded << " ms\n";
+  out << "startup.first_frame " << first << " ms\n";
+  out << "startup.engine_peak_memory " << setUpPeak << " MB\n";
+  out << "startup.peak_memory " << peakMemoryMb() << " MB\n";
+  out.flush();
+  return 0;
+}
+
+}  // namespace busline
