@@ -33,14 +33,15 @@ void AdOverlay::showBanner(int id, AdPosition position, AdSize size, int houseAd
   panel->raycastTarget = true;  // a tap on the banner is the banner's
   addPanel(panel->object(), "Banner Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {84, 84}}, Color::white(),
            overlaySprite(engine_, ad.iconSprite));
-  addLabel(panel->object(), "Banner Headline", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0}, {-300, 0}}, ad.headline, 38,
+  addLabel(panel->object(), "Banner Headline", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-340, 0}}, ad.headline, 38,
            kInk, TextAnchor::MiddleLeft);
   Image* cta = addPanel(panel->object(), "Banner Call", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {220, 70}},
                         kAccent, overlaySprite(engine_, "button"));
   cta->type = ImageType::Sliced;
   cta->preserveAspect = false;
   addLabel(cta->object(), "Banner Call Label", fillParent(), ad.callToAction, 28, Color::white());
-  addLabel(panel->object(), "Banner Tag", {{0, 1}, {0, 1}, {0, 1}, {2, -2}, {60, 26}}, "Ad", 20, kAccent);
+  addLabel(panel->object(), "Banner Tag", {{0, 1}, {0, 1}, {0, 1}, {104, -4}, {60, 26}}, "Ad", 20, kAccent,
+           TextAnchor::UpperLeft);
   banners_[id] = root;
 }
 
