@@ -24,11 +24,16 @@ void sendRewardMessage(bl::Log& log, const bl::Ref<bl::Object>& receiver) {
 
 // ---- Banner
 
-Banner::Banner(AdFormatContext context, std::string id) : bannerID(std::move(id)), context_(std::move(context)) {}
+Banner::Banner(AdFormatContext context, std::string id)
+    : bannerID(std::move(id)), context_(std::move(context)) {}
 
-void Banner::RequestBanner() { request(AdSize::SmartBanner); }
+void Banner::RequestBanner() {
+  request(AdSize::SmartBanner);
+}
 
-void Banner::RequestSimpleBanner() { request(AdSize::Banner); }
+void Banner::RequestSimpleBanner() {
+  request(AdSize::Banner);
+}
 
 void Banner::request(AdSize size) {
   if (isBannerLoaded) return;
@@ -45,7 +50,8 @@ void Banner::request(AdSize size) {
     if (owner) log->info("HandleFailedToReceiveAd event received with message: " + message);
   };
   bannerView->events.closed = context_.guard([log] { log->info("HandleAdClosed event received"); });
-  bannerView->events.leftApplication = context_.guard([log] { log->info("HandleAdLeftApplication event received"); });
+  bannerView->events.leftApplication =
+      context_.guard([log] { log->info("HandleAdLeftApplication event received"); });
   bannerView->load(AdRequest{});
 }
 
@@ -66,7 +72,8 @@ void Banner::DestroyBanner() {
 
 // ---- Interstitial
 
-Interstitial::Interstitial(AdFormatContext context, std::string id) : interID(std::move(id)), context_(std::move(context)) {}
+Interstitial::Interstitial(AdFormatContext context, std::string id)
+    : interID(std::move(id)), context_(std::move(context)) {}
 
 void Interstitial::RequestInterstitial() {
   if (interstitial) {
@@ -77,11 +84,13 @@ void Interstitial::RequestInterstitial() {
   bl::Log* log = context_.log;
   bl::Ref<bl::Component> owner = context_.owner;
   InterstitialAd* self = interstitial.get();
-  interstitial->events.loaded = context_.guard([log] { log->info("HandleInterstitialLoaded event received."); });
+  interstitial->events.loaded =
+      context_.guard([log] { log->info("HandleInterstitialLoaded event received."); });
   interstitial->events.failedToLoad = [owner, log](const std::string& message) {
     if (owner) log->info("HandleInterstitialFailedToLoad event received with message: " + message);
   };
-  interstitial->events.opening = context_.guard([log] { log->info("HandleInterstitialOpened event received"); });
+  interstitial->events.opening =
+      context_.guard([log] { log->info("HandleInterstitialOpened event received"); });
   interstitial->events.closed = context_.guard([this, log, self] {
     log->info("HandleInterstitialClosed event received");
     if (shown_.get() == self) {
@@ -106,11 +115,14 @@ void Interstitial::ShowInterstitial() {
   RequestInterstitial();
 }
 
-bool Interstitial::IsInterLoaded() const { return interstitial && interstitial->isLoaded(); }
+bool Interstitial::IsInterLoaded() const {
+  return interstitial && interstitial->isLoaded();
+}
 
 // ---- RewardedVideo
 
-RewardedVideo::RewardedVideo(AdFormatContext context, std::string id) : videoID(std::move(id)), context_(std::move(context)) {}
+RewardedVideo::RewardedVideo(AdFormatContext context, std::string id)
+    : videoID(std::move(id)), context_(std::move(context)) {}
 
 void RewardedVideo::RequestRewardedVideo() {
   rewardBasedVideo = context_.sdk->createRewarded(videoID);
@@ -150,7 +162,9 @@ void RewardedVideo::ShowRewardedVideo() {
   RequestRewardedVideo();
 }
 
-bool RewardedVideo::IsVideoAdLoaded() const { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }
+bool RewardedVideo::IsVideoAdLoaded() const {
+  return rewardBasedVideo && rewardBasedVideo->isLoaded();
+}
 
 void RewardedVideo::HandleUserEarnedReward() {
   if (isRewarded) return;
@@ -175,9 +189,11 @@ void RewardedInter::RequestRewardedInter() {
         if (!owner || !error.empty() || !ad || number != requestNumber_) return;
         rewardedInter = ad;
         RewardedInterstitialAd::Events& e = ad->events;
-        e.failedToPresent = context_.guard([log] { log->info("Rewarded interstitial ad has failed to present."); });
+        e.failedToPresent =
+            context_.guard([log] { log->info("Rewarded interstitial ad has failed to present."); });
         e.presented = context_.guard([log] { log->info("Rewarded interstitial ad has presented."); });
-        e.dismissed = context_.guard([log] { log->info("Rewarded interstitial ad has dismissed presentation."); });
+        e.dismissed =
+            context_.guard([log] { log->info("Rewarded interstitial ad has dismissed presentation."); });
         e.paid = context_.guard([log] { log->info("Rewarded interstitial ad has received a paid event."); });
       });
   isRewarded = false;

@@ -19,7 +19,9 @@ void showText(bl::Text* text, const std::string& value) {
   if (text) text->setText(value);
 }
 
-std::string objectName(const bl::Component* c) { return c ? c->object().name() : ""; }
+std::string objectName(const bl::Component* c) {
+  return c ? c->object().name() : "";
+}
 
 }  // namespace
 
@@ -68,8 +70,11 @@ void AdmobNativeAd::describe(bl::TypeBuilder<AdmobNativeAd>& t) {
       .field("adAdvertiser", &AdmobNativeAd::adAdvertiser)
       .field("adCallToAction", &AdmobNativeAd::adCallToAction)
       .readout("panelShown", [](const AdmobNativeAd& c) { return c.panelShown(); })
-      .readout("headline", [](const AdmobNativeAd& c) { return c.adHeadline ? c.adHeadline->text() : std::string(); })
-      .readout("hasImage", [](const AdmobNativeAd& c) { return c.adImage && c.adImage->enabled() && c.adImage->texture; });
+      .readout("headline",
+               [](const AdmobNativeAd& c) { return c.adHeadline ? c.adHeadline->text() : std::string(); })
+      .readout("hasImage", [](const AdmobNativeAd& c) {
+        return c.adImage && c.adImage->enabled() && c.adImage->texture;
+      });
 }
 
 }  // namespace busline

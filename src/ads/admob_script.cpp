@@ -53,14 +53,18 @@ void AdMobScript::HideBanner() {
 void AdMobScript::DestroyBanner() {
   if (banner) banner->DestroyBanner();
 }
-bool AdMobScript::IsBannerLoaded() const { return banner && banner->IsBannerLoaded(); }
+bool AdMobScript::IsBannerLoaded() const {
+  return banner && banner->IsBannerLoaded();
+}
 void AdMobScript::RequestInterstitial() {
   if (interstitial) interstitial->RequestInterstitial();
 }
 void AdMobScript::ShowInterstitial() {
   if (interstitial) interstitial->ShowInterstitial();
 }
-bool AdMobScript::IsInterLoaded() const { return interstitial && interstitial->IsInterLoaded(); }
+bool AdMobScript::IsInterLoaded() const {
+  return interstitial && interstitial->IsInterLoaded();
+}
 void AdMobScript::RequestNativeAd() {
   if (nativeAd) nativeAd->LoadAd();
 }
@@ -80,7 +84,9 @@ void AdMobScript::ShowVideoAd(bl::Ref<bl::Object> sender) {
   callSender = sender;
   if (rewardedVideo) rewardedVideo->ShowVideoAd(sender);
 }
-bool AdMobScript::IsVideoAdLoaded() const { return rewardedVideo && rewardedVideo->IsVideoAdLoaded(); }
+bool AdMobScript::IsVideoAdLoaded() const {
+  return rewardedVideo && rewardedVideo->IsVideoAdLoaded();
+}
 void AdMobScript::RequestRewardedInter() {
   if (rewardedInter) rewardedInter->RequestRewardedInter();
 }
@@ -88,7 +94,9 @@ void AdMobScript::ShowRewardedInter(bl::Ref<bl::Object> sender) {
   callSender = sender;
   if (rewardedInter) rewardedInter->ShowRewardedInter(sender);
 }
-bool AdMobScript::IsAdLoaded() const { return rewardedInter && rewardedInter->IsAdLoaded(); }
+bool AdMobScript::IsAdLoaded() const {
+  return rewardedInter && rewardedInter->IsAdLoaded();
+}
 
 void AdMobScript::describe(bl::TypeBuilder<AdMobScript>& t) {
   t.field("appID", &AdMobScript::appID)

@@ -13,7 +13,8 @@ void AdsManager::onCreate() {
   if (bl::ads::AdServices* services = bl::ads::AdServices::find(engine())) {
     bl::ads::Analytics* analytics = &services->analytics();
     // Runs on the analytics worker: it touches the analytics SDK only.
-    analytics->checkAndFixDependencies([analytics](bl::ads::DependencyStatus) { analytics->setCollectionEnabled(true); });
+    analytics->checkAndFixDependencies(
+        [analytics](bl::ads::DependencyStatus) { analytics->setCollectionEnabled(true); });
   }
   admob = object().getComponent<AdMobScript>();
   vantorAd = object().getComponent<VantorAdsScript>();
@@ -64,7 +65,8 @@ void AdsManager::storeReward(const bl::Component* owner, std::function<void()> o
                                      std::move(onSuccess));
 }
 
-void AdsManager::ShowRewardedVideoAd(const bl::Component* owner, std::function<void()> onSuccess, bool showToast) {
+void AdsManager::ShowRewardedVideoAd(const bl::Component* owner, std::function<void()> onSuccess,
+                                     bool showToast) {
   storeReward(owner, std::move(onSuccess));
   if (admob && admob->IsVideoAdLoaded()) {
     admob->ShowVideoAd(&object());
@@ -101,7 +103,9 @@ void AdsManager::ShowVantorAd(const bl::Component* owner, std::function<void()> 
   if (vantorAd) vantorAd->ShowAd(&object(), isRewarded);
 }
 
-bool AdsManager::IsVantorAdAvailabe() const { return vantorAd && vantorAd->IsAdAvailable(); }
+bool AdsManager::IsVantorAdAvailabe() const {
+  return vantorAd && vantorAd->IsAdAvailable();
+}
 
 void AdsManager::CallBackMethod(bool) {
   if (!onVideoSuccessEvent.held()) {
@@ -119,12 +123,15 @@ void AdsManager::CallBackMethod(bool) {
 }
 
 void AdsManager::ShowAd() {
-  ShowRewardedVideoAd(this, [this] { DummyCallback(); }, false);
+  ShowRewardedVideoAd(
+      this, [this] { DummyCallback(); }, false);
   if (Constants::adCount == 3) Constants::adCount = 1;
   ++Constants::adCount;
 }
 
-void AdsManager::DummyCallback() { engine().log().info("ascsdcsd"); }
+void AdsManager::DummyCallback() {
+  engine().log().info("ascsdcsd");
+}
 
 void AdsManager::RequestNativeAd() {
   if (admob) admob->RequestNativeAd();

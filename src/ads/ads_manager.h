@@ -41,7 +41,8 @@ class AdsManager : public bl::Component {
   // Rewarded. `owner` is whoever supplied `onSuccess` (the action is dropped once it is gone);
   // null when the action outlives everything it touches.
   void RequestVideoAd();
-  void ShowRewardedVideoAd(const bl::Component* owner, std::function<void()> onSuccess, bool showToast = true);
+  void ShowRewardedVideoAd(const bl::Component* owner, std::function<void()> onSuccess,
+                           bool showToast = true);
   void ShowVideoAd();
   void ShowAdmobRewardedInterstitial(const bl::Component* owner, std::function<void()> onSuccess);
   void ShowVantorAd(bl::Ref<bl::Object> caller, bool isRewarded);

@@ -11,12 +11,24 @@ inline constexpr const char* kSnapShotClicked = "SnapShot Clicked";
 inline constexpr const char* kFbShareClicked = "FB Share Clicked";
 inline constexpr const char* kSaveToGalleryClicked = "Save to Gallery Clicked";
 
-inline std::string levelClicked(int n) { return "Level_" + std::to_string(n) + "_Clicked"; }
-inline std::string levelCompleted(int n) { return "Level_" + std::to_string(n) + "_Completed"; }
-inline std::string levelPlaying(int n) { return "Level_" + std::to_string(n) + "_Playing"; }
-inline std::string levelRestart(int n) { return "Level_" + std::to_string(n) + "_Restart"; }
-inline std::string levelFailed(int n) { return "Level_" + std::to_string(n) + "_Failed"; }
+inline std::string levelClicked(int n) {
+  return "Level_" + std::to_string(n) + "_Clicked";
+}
+inline std::string levelCompleted(int n) {
+  return "Level_" + std::to_string(n) + "_Completed";
+}
+inline std::string levelPlaying(int n) {
+  return "Level_" + std::to_string(n) + "_Playing";
+}
+inline std::string levelRestart(int n) {
+  return "Level_" + std::to_string(n) + "_Restart";
+}
+inline std::string levelFailed(int n) {
+  return "Level_" + std::to_string(n) + "_Failed";
+}
 // No "Level_" prefix on this one.
-inline std::string levelRetry(int n) { return std::to_string(n) + "_Retry"; }
+inline std::string levelRetry(int n) {
+  return std::to_string(n) + "_Retry";
+}
 
 }  // namespace busline::analytics

@@ -18,7 +18,7 @@ class NativeAdScript : public bl::Component {
   std::shared_ptr<bl::ads::NativeAd> adNative;
   bool isAdLoaded = false;
   bool canShow = false;
-  std::string idNative;  // the native ad unit
+  std::string idNative;                  // the native ad unit
   bl::Ref<AdmobNativeAd> nativeAdPanel;  // the panel found at the last show
 
   void Init(std::string id) { idNative = std::move(id); }

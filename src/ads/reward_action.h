@@ -14,7 +14,9 @@ class RewardAction {
   RewardAction() = default;
   // `owner` null: nobody to outlive (the action keeps nothing that can go away).
   RewardAction(const bl::Tracked* owner, std::string ownerName, std::function<void()> action)
-      : owner_(const_cast<bl::Tracked*>(owner)), owned_(owner != nullptr), ownerName_(std::move(ownerName)),
+      : owner_(const_cast<bl::Tracked*>(owner)),
+        owned_(owner != nullptr),
+        ownerName_(std::move(ownerName)),
         action_(std::move(action)) {}
 
   bool held() const { return static_cast<bool>(action_); }

@@ -15,7 +15,8 @@ bl::ads::VideoAds* VantorAdsScript::sdk() const {
 void VantorAdsScript::onFirstFrame() {
   bl::Log& log = engine().log();
   if (androidGameId.empty()) {
-    log.error("VantorAdsScript on '" + object().path() + "': the video network cannot start without a game id");
+    log.error("VantorAdsScript on '" + object().path() +
+              "': the video network cannot start without a game id");
     return;
   }
   bl::ads::VideoAds* videos = sdk();
@@ -57,9 +58,14 @@ bool VantorAdsScript::IsAdAvailable() const {
 void VantorAdsScript::HandleShowResult(bl::ads::ShowResult result) {
   bl::Log& log = engine().log();
   switch (result) {
-    // A warning, not an error: the network failing to show is something to expect, and an error fails the run.
-    case bl::ads::ShowResult::Failed: log.warning("Video failed to show."); break;
-    case bl::ads::ShowResult::Skipped: log.warning("Video was skipped."); break;
+    // A warning, not an error: the network failing to show is something to expect, and an error fails the
+    // run.
+    case bl::ads::ShowResult::Failed:
+      log.warning("Video failed to show.");
+      break;
+    case bl::ads::ShowResult::Skipped:
+      log.warning("Video was skipped.");
+      break;
     case bl::ads::ShowResult::Finished:
       sendRewardMessage(log, callSender);
       log.info("Video completed. User rewarded " + std::to_string(kRewardCredits) + " credits.");
@@ -75,7 +81,9 @@ void VantorAdsScript::describe(bl::TypeBuilder<VantorAdsScript>& t) {
       .readout("isAdAvailable", [](const VantorAdsScript& c) { return c.IsAdAvailable(); });
 }
 
-void VantorAdsRewardedButton::onFirstFrame() { defaultPlacement_ = zoneId.empty(); }
+void VantorAdsRewardedButton::onFirstFrame() {
+  defaultPlacement_ = zoneId.empty();
+}
 
 void VantorAdsRewardedButton::describe(bl::TypeBuilder<VantorAdsRewardedButton>& t) {
   t.field("zoneId", &VantorAdsRewardedButton::zoneId)

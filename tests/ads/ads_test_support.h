@@ -39,8 +39,12 @@ inline void buildPanelScene(bl::Engine& engine) {
   auto* panel = holder->addComponent<AdmobNativeAd>();
   bl::Object* visible = engine.createObject("Native Panel", &holder->transform(), false);
   panel->nativeAdPanel = visible;
-  auto raw = [&](const char* name) { return engine.createObject(name, &visible->transform())->addComponent<bl::RawImage>(); };
-  auto text = [&](const char* name) { return engine.createObject(name, &visible->transform())->addComponent<bl::Text>(); };
+  auto raw = [&](const char* name) {
+    return engine.createObject(name, &visible->transform())->addComponent<bl::RawImage>();
+  };
+  auto text = [&](const char* name) {
+    return engine.createObject(name, &visible->transform())->addComponent<bl::Text>();
+  };
   panel->adImage = raw("Ad Image");
   panel->adIcon = raw("Ad Icon");
   panel->adChoices = raw("Ad Choices");
@@ -68,7 +72,8 @@ struct AdsRig {
     registerAdsTypes(engine);
     engine.types().add<RewardProbe>("RewardProbe");
     engine.addAssetFolder(BUSLINE_ASSETS_DIR);
-    for (const char* name : {"Screen", "LoadingScene", "Level", "MainMenu", "ModeSelection", "LevelSelection"}) {
+    for (const char* name :
+         {"Screen", "LoadingScene", "Level", "MainMenu", "ModeSelection", "LevelSelection"}) {
       engine.scenes().addScene(name, [](bl::Engine& e, bl::LoadContext&) { buildPanelScene(e); });
     }
     EXPECT_TRUE(engine.scenes().loadSceneNow("Screen"));

@@ -68,7 +68,8 @@ TEST(NativeAd, EveryElementIsFilledAndTheImageOnlyWhenTheAdHasOne) {
     rig.run(0.1);
     AdmobNativeAd& p = *rig.panel();
     EXPECT_TRUE(p.panelShown());
-    for (bl::Text* t : {p.adHeadline.get(), p.adBodyText.get(), p.adAdvertiser.get(), p.adCallToAction.get()}) {
+    for (bl::Text* t :
+         {p.adHeadline.get(), p.adBodyText.get(), p.adAdvertiser.get(), p.adCallToAction.get()}) {
       EXPECT_FALSE(t->text().empty()) << t->object().name();
     }
     EXPECT_TRUE(p.adIcon->texture && p.adChoices->texture);

@@ -15,10 +15,14 @@ TEST(RewardedVideo, EachProfileShowsFromTheRightNetworkAndPaysWhatWasEarned) {
     int toasts;
   };
   const Case cases[] = {
-      {"default", "rewarded", 1, 0},       {"mobile-only", "rewarded", 1, 0},
-      {"video-only", "video", 1, 0},       {"video-skipped", "rewarded", 0, 0},
-      {"video-failed", "rewarded", 0, 0},  {"none", "", 0, 1},
-      {"offline", "", 0, 1},               {"slow", "", 0, 1},
+      {"default", "rewarded", 1, 0},
+      {"mobile-only", "rewarded", 1, 0},
+      {"video-only", "video", 1, 0},
+      {"video-skipped", "rewarded", 0, 0},
+      {"video-failed", "rewarded", 0, 0},
+      {"none", "", 0, 1},
+      {"offline", "", 0, 1},
+      {"slow", "", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);

@@ -20,7 +20,9 @@ using nlohmann::json;
 const char* kNoVideos = "Currently no videos are available! Please try later";
 const char* kCopied = "Copied to clipboard: busline-ads-test";
 
-std::string button(const std::string& name) { return "Canvas/Test Panel/" + name; }
+std::string button(const std::string& name) {
+  return "Canvas/Test Panel/" + name;
+}
 
 // Full-screen ads last 6 s (a 5 s countdown and the player's close), so each gets 7 s.
 std::string clickEveryButton() {
@@ -45,8 +47,8 @@ std::string clickEveryButton() {
 json runAdsTest(const std::string& profile, const std::string& script, const std::string& dataDir) {
   std::string file = e2e::tempPath("ads-" + profile + ".jsonl");
   e2e::writeFile(file, script);
-  auto r = e2e::runBusline({"--headless", "--scene", "AdsTest", "--sim", profile, "--script", file, "--data-dir",
-                            dataDir, "--report", "-"});
+  auto r = e2e::runBusline({"--headless", "--scene", "AdsTest", "--sim", profile, "--script", file,
+                            "--data-dir", dataDir, "--report", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   return e2e::parseReport(r);
 }
@@ -84,23 +86,33 @@ TEST(AdsTestScene, EveryButtonUnderEachProfile) {
     std::vector<std::string> absent;    // must not appear at all
   };
   const std::vector<Case> cases = {
-      {"default", 2, {kCopied},
+      {"default",
+       2,
+       {kCopied},
        {"mobileAds initialize", "mobileAds initialized", "banner loaded", "interstitial opening",
         "interstitial closed", "rewarded opening", "rewarded earned reward", "rewarded closed", "video show",
         "video result finished", "rewardedInterstitial presented", "rewardedInterstitial earned reward",
         "rewardedInterstitial dismissed", "native views registered", "banner hide", "banner show",
         "banner destroy", "native destroy"},
        {"interstitial cut off"}},
-      {"none", 0, {kNoVideos, kNoVideos, kCopied},
+      {"none",
+       0,
+       {kNoVideos, kNoVideos, kCopied},
        {"mobileAds initialized", "interstitial failed to load", "rewarded failed to load"},
        {"interstitial opening", "rewarded opening", "video show", "native views registered"}},
-      {"offline", 0, {kNoVideos, kNoVideos, kCopied},
+      {"offline",
+       0,
+       {kNoVideos, kNoVideos, kCopied},
        {"mobileAds initialized", "interstitial failed to load"},
        {"interstitial opening", "rewarded opening", "video show"}},
-      {"video-only", 1, {kCopied},
+      {"video-only",
+       1,
+       {kCopied},
        {"video ready", "video show", "video result finished", "video show", "video result finished"},
        {"interstitial opening", "rewarded opening"}},
-      {"video-skipped", 0, {kCopied},
+      {"video-skipped",
+       0,
+       {kCopied},
        {"interstitial opening", "interstitial closed", "rewarded opening", "rewarded closed", "video show",
         "video result skipped"},
        {"rewarded earned reward", "rewardedInterstitial earned reward"}},
@@ -140,7 +152,8 @@ std::string tapAt(double t, float canvasX, float canvasY) {
 TEST(AdsTestScene, AFullScreenAdTakesEveryTapUntilItCloses) {
   // The middle of the panel's "Show banner" button, in canvas units from the bottom left.
   const float x = 24 + 328 + 140, y = 500 + 380 - 96 - 44;
-  std::string script = e2e::click(3, button("ShowInterstitial")) + tapAt(5, x, y) + tapAt(10, x, y) + e2e::quit(11);
+  std::string script =
+      e2e::click(3, button("ShowInterstitial")) + tapAt(5, x, y) + tapAt(10, x, y) + e2e::quit(11);
   json report = runAdsTest("default", script, e2e::tempPath("ads-data-modal"));
   std::vector<double> bannerShows;
   for (const json& e : report["adEvents"]) {

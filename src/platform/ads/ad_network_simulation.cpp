@@ -16,8 +16,8 @@ std::vector<bool> fillList(const std::vector<FillEntry>& entries) {
 }  // namespace
 
 bool AdNetworkSimulation::toSettings(SimSettings& out, std::string& error) const {
-  const std::vector<FillEntry>* lists[kAdFormatCount] = {&bannerFill, &interstitialFill, &rewardedFill,
-                                                         &rewardedInterstitialFill, &nativeFill, &videoFill};
+  const std::vector<FillEntry>* lists[kAdFormatCount] = {
+      &bannerFill, &interstitialFill, &rewardedFill, &rewardedInterstitialFill, &nativeFill, &videoFill};
   SimSettings s;
   for (int f = 0; f < kAdFormatCount; ++f) {
     if (lists[f]->empty()) {

@@ -25,7 +25,9 @@ namespace bl {
 template <>
 struct FieldTraits<ads::FillEntry> : DefaultCopy<ads::FillEntry> {
   static constexpr const char* kind = "bool";
-  static bool read(const Json& j, ads::FillEntry& out, LoadContext& ctx) { return FieldTraits<bool>::read(j, out.fills, ctx); }
+  static bool read(const Json& j, ads::FillEntry& out, LoadContext& ctx) {
+    return FieldTraits<bool>::read(j, out.fills, ctx);
+  }
   static Json write(const ads::FillEntry& v) { return v.fills; }
 };
 
@@ -41,10 +43,10 @@ class AdNetworkSimulation : public Component {
   std::vector<FillEntry> rewardedInterstitialFill{{true}};
   std::vector<FillEntry> nativeFill{{true}};
   std::vector<FillEntry> videoFill{{true}};
-  float initDelay = 0.5f;     // s of unscaled time
-  float loadDelay = 1.0f;     // s of unscaled time
-  float showDuration = 5.0f;  // s of unscaled time
-  float autoClose = 1.0f;     // s after the countdown
+  float initDelay = 0.5f;                  // s of unscaled time
+  float loadDelay = 1.0f;                  // s of unscaled time
+  float showDuration = 5.0f;               // s of unscaled time
+  float autoClose = 1.0f;                  // s after the countdown
   std::string rewardedOutcome = "earned";  // earned, closedEarly, failedToShow
   std::string videoOutcome = "finished";   // finished, skipped, failed
   bool online = true;

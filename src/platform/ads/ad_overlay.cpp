@@ -28,15 +28,17 @@ void AdOverlay::showBanner(int id, AdPosition position, AdSize size, int houseAd
   float y = position == AdPosition::Top ? 1.0f : 0.0f;
   // A smart banner spans the screen's width; the standard one is 320 x 50 points.
   bool smart = size == AdSize::SmartBanner;
-  WidgetPlace strip{{smart ? 0.0f : 0.5f, y}, {smart ? 1.0f : 0.5f, y}, {0.5f, y}, {0, 0}, {smart ? 0.0f : 640.0f, 100}};
+  WidgetPlace strip{
+      {smart ? 0.0f : 0.5f, y}, {smart ? 1.0f : 0.5f, y}, {0.5f, y}, {0, 0}, {smart ? 0.0f : 640.0f, 100}};
   Image* panel = addPanel(*root, "Banner", strip, kPaper);
   panel->raycastTarget = true;  // a tap on the banner is the banner's
-  addPanel(panel->object(), "Banner Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {84, 84}}, Color::white(),
-           overlaySprite(engine_, ad.iconSprite));
-  addLabel(panel->object(), "Banner Headline", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-340, 0}}, ad.headline, 38,
-           kInk, TextAnchor::MiddleLeft);
-  Image* cta = addPanel(panel->object(), "Banner Call", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {220, 70}},
-                        kAccent, overlaySprite(engine_, "button"));
+  addPanel(panel->object(), "Banner Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {84, 84}},
+           Color::white(), overlaySprite(engine_, ad.iconSprite));
+  addLabel(panel->object(), "Banner Headline", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-340, 0}},
+           ad.headline, 38, kInk, TextAnchor::MiddleLeft);
+  Image* cta =
+      addPanel(panel->object(), "Banner Call", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {220, 70}},
+               kAccent, overlaySprite(engine_, "button"));
   cta->type = ImageType::Sliced;
   cta->preserveAspect = false;
   addLabel(cta->object(), "Banner Call Label", fillParent(), ad.callToAction, 28, Color::white());
@@ -68,15 +70,15 @@ void AdOverlay::showFullScreen(const std::string& kind, const std::string& count
            Color{0.85f, 0.88f, 0.93f, 1});
   addLabel(backdrop->object(), "Kind", {{0, 1}, {0, 1}, {0, 1}, {30, -30}, {300, 50}}, kind, 32, kAccent,
            TextAnchor::UpperLeft);
-  countdown_ = addLabel(backdrop->object(), "Countdown", {{0, 0}, {0, 0}, {0, 0}, {30, 30}, {600, 60}}, "", 34,
-                        Color::white(), TextAnchor::LowerLeft);
+  countdown_ = addLabel(backdrop->object(), "Countdown", {{0, 0}, {0, 0}, {0, 0}, {30, 30}, {600, 60}}, "",
+                        34, Color::white(), TextAnchor::LowerLeft);
   countdownLabel_ = countdownLabel;
   countdownText_.clear();
-  Button* close = addButton(backdrop->object(), "Close", {{1, 1}, {1, 1}, {1, 1}, {-30, -30}, {200, 80}}, "Close",
-                            Color{0.3f, 0.33f, 0.4f, 1});
+  Button* close = addButton(backdrop->object(), "Close", {{1, 1}, {1, 1}, {1, 1}, {-30, -30}, {200, 80}},
+                            "Close", Color{0.3f, 0.33f, 0.4f, 1});
   close->onClick().add(root, std::move(closeClicked));
-  Image* cta = addPanel(backdrop->object(), "Call", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {440, 90}}, kAccent,
-                        overlaySprite(engine_, "button"));
+  Image* cta = addPanel(backdrop->object(), "Call", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {440, 90}},
+                        kAccent, overlaySprite(engine_, "button"));
   cta->type = ImageType::Sliced;
   cta->preserveAspect = false;
   addLabel(cta->object(), "Call Label", fillParent(), ad.callToAction, 38, Color::white());
@@ -85,7 +87,8 @@ void AdOverlay::showFullScreen(const std::string& kind, const std::string& count
 void AdOverlay::setCountdown(double secondsLeft) {
   Text* text = countdown_.get();
   if (!text) return;
-  std::string wanted = secondsLeft > 0 ? countdownLabel_ + " " + std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s"
+  std::string wanted = secondsLeft > 0 ? countdownLabel_ + " " +
+                                             std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s"
                                        : "You can close the ad";
   if (wanted != countdownText_) {
     countdownText_ = wanted;

@@ -23,7 +23,9 @@ AdServices::~AdServices() {
   simulation_.reset();
 }
 
-AdServices* AdServices::find(Engine& engine) { return engine.system<AdServices>(); }
+AdServices* AdServices::find(Engine& engine) {
+  return engine.system<AdServices>();
+}
 
 void AdServices::onBeginFrame() {
   if (simulation_) simulation_->pump();

@@ -19,7 +19,9 @@ void AdSimulation::useTemplateSettings(const SimSettings& settings) {
   if (!fixedByRun_) settings_ = settings;
 }
 
-double AdSimulation::now() const { return engine_.time().unscaledTime(); }
+double AdSimulation::now() const {
+  return engine_.time().unscaledTime();
+}
 
 void AdSimulation::post(double delaySeconds, std::function<void()> action) {
   posted_.push_back({now() + std::max(0.0, delaySeconds), postOrder_++, std::move(action)});
@@ -81,8 +83,9 @@ void AdSimulation::pump() {
                                      [t](const Posted& p) { return p.due > t + kDueSlack; });
   std::move(split, posted_.end(), std::back_inserter(due));
   posted_.erase(split, posted_.end());
-  std::sort(due.begin(), due.end(),
-            [](const Posted& a, const Posted& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  std::sort(due.begin(), due.end(), [](const Posted& a, const Posted& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
   for (Posted& p : due) p.action();
 
   if (!show_) return;

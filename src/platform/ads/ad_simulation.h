@@ -57,7 +57,8 @@ class AdSimulation {
   bool takeFill(AdFormat format);
   int nextHouseAd() { return houseAdCounter_++; }
 
-  void record(AdFormat format, const std::string& unit, const std::string& event, const std::string& detail = "");
+  void record(AdFormat format, const std::string& unit, const std::string& event,
+              const std::string& detail = "");
   // The same for an SDK as a whole ("mobileAds", "videoAds").
   void record(const std::string& source, const std::string& unit, const std::string& event,
               const std::string& detail = "");

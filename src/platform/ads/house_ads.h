@@ -10,7 +10,7 @@ struct HouseAd {
   std::string body;
   std::string advertiser;
   std::string callToAction;
-  std::string iconSprite;   // sprite names of the atlas
+  std::string iconSprite;  // sprite names of the atlas
   std::string imageSprite;
 };
 

@@ -15,8 +15,8 @@
 namespace bl::ads {
 
 struct AdRequest {
-  std::vector<std::string> testDevices;   // extra test devices named on this request
-  std::optional<bool> childDirected;      // unset: not said
+  std::vector<std::string> testDevices;  // extra test devices named on this request
+  std::optional<bool> childDirected;     // unset: not said
 };
 
 struct RequestConfiguration {
@@ -136,7 +136,8 @@ class MobileAds {
   virtual void runOnMainThread(std::function<void()> action) = 0;
   virtual bool initialized() const = 0;
 
-  virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
+  virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
+                                                   AdPosition position) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) = 0;
   virtual std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId) = 0;
   // `done` gets the ad, or nullptr and an error text.

@@ -71,8 +71,10 @@ class SimBanner : public BannerView, public std::enable_shared_from_this<SimBann
 
  private:
   void refresh() {
-    if (loaded_ && !hidden_ && !destroyed_) sim_.overlay().showBanner(id_, position_, size_, houseAd_);
-    else sim_.overlay().removeBanner(id_);
+    if (loaded_ && !hidden_ && !destroyed_)
+      sim_.overlay().showBanner(id_, position_, size_, houseAd_);
+    else
+      sim_.overlay().removeBanner(id_);
   }
 
   AdSimulation& sim_;
@@ -107,23 +109,25 @@ class FullScreenState {
 
 class SimInterstitial : public InterstitialAd, public std::enable_shared_from_this<SimInterstitial> {
  public:
-  SimInterstitial(AdSimulation& sim, std::string unit) : state_(sim, AdFormat::Interstitial, std::move(unit)) {}
+  SimInterstitial(AdSimulation& sim, std::string unit)
+      : state_(sim, AdFormat::Interstitial, std::move(unit)) {}
 
   void load(const AdRequest&) override {
     if (state_.destroyed) return;
-    simulateLoad(state_.sim(), state_.format(), state_.unit(), [weak = weak_from_this()](const std::string& error) {
-      auto self = weak.lock();
-      if (!self || self->state_.destroyed) return;
-      AdSimulation& sim = self->state_.sim();
-      if (!error.empty()) {
-        sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
-        fire(self->events.failedToLoad, error);
-        return;
-      }
-      self->state_.loaded = true;
-      sim.record(self->state_.format(), self->state_.unit(), "loaded");
-      fire(self->events.loaded);
-    });
+    simulateLoad(state_.sim(), state_.format(), state_.unit(),
+                 [weak = weak_from_this()](const std::string& error) {
+                   auto self = weak.lock();
+                   if (!self || self->state_.destroyed) return;
+                   AdSimulation& sim = self->state_.sim();
+                   if (!error.empty()) {
+                     sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
+                     fire(self->events.failedToLoad, error);
+                     return;
+                   }
+                   self->state_.loaded = true;
+                   sim.record(self->state_.format(), self->state_.unit(), "loaded");
+                   fire(self->events.loaded);
+                 });
   }
   bool isLoaded() const override { return state_.loaded && !state_.used && !state_.destroyed; }
   void show() override {
@@ -169,25 +173,26 @@ class SimRewarded : public RewardedAd, public std::enable_shared_from_this<SimRe
   SimRewarded(AdSimulation& sim, std::string unit) : state_(sim, AdFormat::Rewarded, std::move(unit)) {}
 
   void load(const AdRequest&) override {
-    simulateLoad(state_.sim(), state_.format(), state_.unit(), [weak = weak_from_this()](const std::string& error) {
-      auto self = weak.lock();
-      if (!self) return;
-      AdSimulation& sim = self->state_.sim();
-      if (!error.empty()) {
-        sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
-        fire(self->events.failedToLoad, error);
-        return;
-      }
-      self->state_.loaded = true;
-      sim.record(self->state_.format(), self->state_.unit(), "loaded");
-      fire(self->events.loaded);
-    });
+    simulateLoad(state_.sim(), state_.format(), state_.unit(),
+                 [weak = weak_from_this()](const std::string& error) {
+                   auto self = weak.lock();
+                   if (!self) return;
+                   AdSimulation& sim = self->state_.sim();
+                   if (!error.empty()) {
+                     sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
+                     fire(self->events.failedToLoad, error);
+                     return;
+                   }
+                   self->state_.loaded = true;
+                   sim.record(self->state_.format(), self->state_.unit(), "loaded");
+                   fire(self->events.loaded);
+                 });
   }
   bool isLoaded() const override { return state_.loaded && !state_.used; }
   void show() override {
     AdSimulation& sim = state_.sim();
-    std::string refusal = !isLoaded() ? kNotReady
-                          : sim.fullScreenShowing() ? kBusy
+    std::string refusal = !isLoaded()                                                       ? kNotReady
+                          : sim.fullScreenShowing()                                         ? kBusy
                           : sim.settings().rewardedOutcome == RewardedOutcome::FailedToShow ? kShowFailed
                                                                                             : "";
     if (!refusal.empty()) {
@@ -344,7 +349,8 @@ class SimMobileAds : public MobileAds {
   void runOnMainThread(std::function<void()> action) override { sim_.post(0, std::move(action)); }
   bool initialized() const override { return initialized_; }
 
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position) override {
+  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
+                                           AdPosition position) override {
     sim_.record(AdFormat::Banner, unitId, "create");
     return std::make_shared<SimBanner>(sim_, unitId, size, position);
   }

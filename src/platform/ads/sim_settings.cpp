@@ -9,16 +9,16 @@ namespace bl::ads {
 
 namespace {
 
-constexpr const char* kFillKeys[kAdFormatCount] = {"bannerFill", "interstitialFill", "rewardedFill",
-                                                   "rewardedInterstitialFill", "nativeFill", "videoFill"};
+constexpr const char* kFillKeys[kAdFormatCount] = {
+    "bannerFill", "interstitialFill", "rewardedFill", "rewardedInterstitialFill", "nativeFill", "videoFill"};
 
 void setFill(SimSettings& s, std::initializer_list<AdFormat> formats, bool fills) {
   for (AdFormat f : formats) s.fill[static_cast<int>(f)] = {fills};
 }
 
 constexpr std::initializer_list<AdFormat> kMobileFormats = {AdFormat::Banner, AdFormat::Interstitial,
-                                                            AdFormat::Rewarded, AdFormat::RewardedInterstitial,
-                                                            AdFormat::Native};
+                                                            AdFormat::Rewarded,
+                                                            AdFormat::RewardedInterstitial, AdFormat::Native};
 
 bool readSeconds(const nlohmann::json& j, const char* key, double max, double& out, std::string& error) {
   if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0 || j.get<double>() > max) {
@@ -42,36 +42,49 @@ bool readBool(const nlohmann::json& j, const char* key, bool& out, std::string& 
 
 const char* adFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::RewardedInterstitial: return "rewardedInterstitial";
-    case AdFormat::Native: return "native";
-    case AdFormat::Video: return "video";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "rewardedInterstitial";
+    case AdFormat::Native:
+      return "native";
+    case AdFormat::Video:
+      return "video";
   }
   return "?";
 }
 
 const char* rewardedOutcomeName(RewardedOutcome outcome) {
   switch (outcome) {
-    case RewardedOutcome::Earned: return "earned";
-    case RewardedOutcome::ClosedEarly: return "closedEarly";
-    case RewardedOutcome::FailedToShow: return "failedToShow";
+    case RewardedOutcome::Earned:
+      return "earned";
+    case RewardedOutcome::ClosedEarly:
+      return "closedEarly";
+    case RewardedOutcome::FailedToShow:
+      return "failedToShow";
   }
   return "?";
 }
 
 const char* videoOutcomeName(VideoOutcome outcome) {
   switch (outcome) {
-    case VideoOutcome::Finished: return "finished";
-    case VideoOutcome::Skipped: return "skipped";
-    case VideoOutcome::Failed: return "failed";
+    case VideoOutcome::Finished:
+      return "finished";
+    case VideoOutcome::Skipped:
+      return "skipped";
+    case VideoOutcome::Failed:
+      return "failed";
   }
   return "?";
 }
 
 bool parseRewardedOutcome(const std::string& text, RewardedOutcome& out) {
-  for (RewardedOutcome o : {RewardedOutcome::Earned, RewardedOutcome::ClosedEarly, RewardedOutcome::FailedToShow}) {
+  for (RewardedOutcome o :
+       {RewardedOutcome::Earned, RewardedOutcome::ClosedEarly, RewardedOutcome::FailedToShow}) {
     if (text == rewardedOutcomeName(o)) {
       out = o;
       return true;
@@ -155,14 +168,22 @@ bool applySimJson(const nlohmann::json& json, SimSettings& settings, std::string
     }
     if (known) continue;
     bool ok = true;
-    if (key == "initDelay") ok = readSeconds(value, "initDelay", 3600, s.initDelay, error);
-    else if (key == "loadDelay") ok = readSeconds(value, "loadDelay", 3600, s.loadDelay, error);
-    else if (key == "showDuration") ok = readSeconds(value, "showDuration", 3600, s.showDuration, error);
-    else if (key == "autoClose") ok = readSeconds(value, "autoClose", 3600, s.autoClose, error);
-    else if (key == "online") ok = readBool(value, "online", s.online, error);
-    else if (key == "videoSupported") ok = readBool(value, "videoSupported", s.videoSupported, error);
-    else if (key == "videoInitialized") ok = readBool(value, "videoInitialized", s.videoInitialized, error);
-    else if (key == "nativeHasImage") ok = readBool(value, "nativeHasImage", s.nativeHasImage, error);
+    if (key == "initDelay")
+      ok = readSeconds(value, "initDelay", 3600, s.initDelay, error);
+    else if (key == "loadDelay")
+      ok = readSeconds(value, "loadDelay", 3600, s.loadDelay, error);
+    else if (key == "showDuration")
+      ok = readSeconds(value, "showDuration", 3600, s.showDuration, error);
+    else if (key == "autoClose")
+      ok = readSeconds(value, "autoClose", 3600, s.autoClose, error);
+    else if (key == "online")
+      ok = readBool(value, "online", s.online, error);
+    else if (key == "videoSupported")
+      ok = readBool(value, "videoSupported", s.videoSupported, error);
+    else if (key == "videoInitialized")
+      ok = readBool(value, "videoInitialized", s.videoInitialized, error);
+    else if (key == "nativeHasImage")
+      ok = readBool(value, "nativeHasImage", s.nativeHasImage, error);
     else if (key == "rewardedOutcome") {
       ok = value.is_string() && parseRewardedOutcome(value.get<std::string>(), s.rewardedOutcome);
       if (!ok) error = "\"rewardedOutcome\" must be \"earned\", \"closedEarly\" or \"failedToShow\"";

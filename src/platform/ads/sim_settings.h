@@ -22,15 +22,15 @@ enum class VideoOutcome { Finished, Skipped, Failed };
 struct SimSettings {
   // One entry per load, in order; the last one repeats. Indexed by AdFormat.
   std::vector<bool> fill[kAdFormatCount] = {{true}, {true}, {true}, {true}, {true}, {true}};
-  double initDelay = 0.5;    // s of unscaled time until the SDKs finish initialising
-  double loadDelay = 1.0;    // s of unscaled time a load takes
-  double showDuration = 5;   // s of unscaled time a full-screen ad counts down
-  double autoClose = 1.0;    // s after the countdown at which the player closes the ad (no tap needed)
+  double initDelay = 0.5;   // s of unscaled time until the SDKs finish initialising
+  double loadDelay = 1.0;   // s of unscaled time a load takes
+  double showDuration = 5;  // s of unscaled time a full-screen ad counts down
+  double autoClose = 1.0;   // s after the countdown at which the player closes the ad (no tap needed)
   RewardedOutcome rewardedOutcome = RewardedOutcome::Earned;
   VideoOutcome videoOutcome = VideoOutcome::Finished;
   bool online = true;
-  bool videoSupported = true;    // the second network runs on this platform
-  bool videoInitialized = false; // the second network was already initialised before the game asked
+  bool videoSupported = true;     // the second network runs on this platform
+  bool videoInitialized = false;  // the second network was already initialised before the game asked
   bool nativeHasImage = true;
 };
 

@@ -4,9 +4,12 @@ namespace bl::ads {
 
 const char* showResultName(ShowResult result) {
   switch (result) {
-    case ShowResult::Failed: return "failed";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Finished: return "finished";
+    case ShowResult::Failed:
+      return "failed";
+    case ShowResult::Skipped:
+      return "skipped";
+    case ShowResult::Finished:
+      return "finished";
   }
   return "?";
 }
@@ -66,7 +69,9 @@ class SimVideoAds : public VideoAds {
     sim_.post(sim_.settings().loadDelay, [this, fills] {
       ready_ = fills;
       sim_.record(AdFormat::Video, "", fills ? "ready" : "failed to load",
-                  fills ? "" : sim_.settings().online ? "no fill" : "offline");
+                  fills                    ? ""
+                  : sim_.settings().online ? "no fill"
+                                           : "offline");
     });
   }
 

@@ -52,8 +52,11 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   if (!options.sim.empty()) {
     ads::SimSettings settings;
     std::string error;
-    if (ads::readSimOption(options.sim, settings, error)) sim = settings;
-    else engine.log().error(error);
+    if (ads::readSimOption(options.sim, settings, error)) {
+      sim = settings;
+    } else {
+      engine.log().error(error);
+    }
   }
   ads::addSimulatedAdServices(engine, sim, dataFolder);
   if (hooks.registerGame) hooks.registerGame(engine);

@@ -38,7 +38,9 @@ void addAdsToReport(Engine& engine, Json& report) {
   report["analyticsEvents"] = analytics;
   Json toasts = Json::array();
   if (ToastSystem* t = ToastSystem::find(engine)) {
-    for (const ToastSystem::Shown& shown : t->history()) toasts.push_back({{"t", shown.time}, {"text", shown.text}});
+    for (const ToastSystem::Shown& shown : t->history()) {
+      toasts.push_back({{"t", shown.time}, {"text", shown.text}});
+    }
   }
   report["toasts"] = toasts;
   Json copies = Json::array();

@@ -6,7 +6,9 @@
 
 namespace bl {
 
-ClipboardSystem* ClipboardSystem::find(Engine& engine) { return engine.system<ClipboardSystem>(); }
+ClipboardSystem* ClipboardSystem::find(Engine& engine) {
+  return engine.system<ClipboardSystem>();
+}
 
 void ClipboardSystem::setText(const std::string& text) {
   local_ = text;

@@ -27,7 +27,9 @@ struct WidgetPlace {
 };
 
 // Fills the parent.
-inline WidgetPlace fillParent() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+inline WidgetPlace fillParent() {
+  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
 
 // A root object with a canvas drawn above every other canvas of lower `sortOrder`; kept across scene loads.
 Object* makeOverlayCanvas(Engine& engine, const std::string& name, int sortOrder);

@@ -8,7 +8,9 @@ namespace bl {
 
 ToastSystem::~ToastSystem() = default;
 
-ToastSystem* ToastSystem::find(Engine& engine) { return engine.system<ToastSystem>(); }
+ToastSystem* ToastSystem::find(Engine& engine) {
+  return engine.system<ToastSystem>();
+}
 
 void ToastSystem::show(const std::string& text) {
   history_.push_back({engine_.time().unscaledTime(), text});
@@ -37,7 +39,8 @@ void ToastSystem::display(const std::string& text) {
   Object* root = makeOverlayCanvas(engine_, "Toast Overlay", kOverlaySortOrder);
   overlay_ = root;
   WidgetPlace bubble{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {1100, 96}};
-  Image* panel = addPanel(*root, "Toast", bubble, Color{0.15f, 0.17f, 0.22f, 0.88f}, overlaySprite(engine_, "panel"));
+  Image* panel =
+      addPanel(*root, "Toast", bubble, Color{0.15f, 0.17f, 0.22f, 0.88f}, overlaySprite(engine_, "panel"));
   panel->type = ImageType::Sliced;
   panel->preserveAspect = false;
   panel->raycastTarget = false;

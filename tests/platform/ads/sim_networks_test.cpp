@@ -128,7 +128,8 @@ TEST_F(SimNetworks, AnalyticsEventsKeepTheirOrderAndGoToTheDataFolder) {
   std::vector<std::string> names;
   for (int i = 0; i < 50; ++i) {
     names.push_back("Level_" + std::to_string(i) + "_Clicked");
-    analytics.checkAndFixDependencies([&analytics, name = names.back()](DependencyStatus) { analytics.logEvent(name); });
+    analytics.checkAndFixDependencies(
+        [&analytics, name = names.back()](DependencyStatus) { analytics.logEvent(name); });
   }
   analytics.flush();
   EXPECT_EQ(analytics.loggedEvents(), names);
