@@ -21,9 +21,8 @@ const Color kPaper{0.98f, 0.97f, 0.93f, 1};
 
 AdOverlay::~AdOverlay() = default;
 
-void AdOverlay::showBanner(int id, AdPosition position, AdSize size, int houseAdIndex) {
+void AdOverlay::showBanner(int id, AdPosition position, AdSize size, const HouseAd& ad) {
   removeBanner(id);
-  const HouseAd& ad = houseAd(houseAdIndex);
   Object* root = makeOverlayCanvas(engine_, "Ad Banner", kBannerSortOrder);
   float y = position == AdPosition::Top ? 1.0f : 0.0f;
   // A smart banner spans the screen's width; the standard one is 320 x 50 points.
@@ -54,10 +53,9 @@ void AdOverlay::removeBanner(int id) {
   banners_.erase(it);
 }
 
-void AdOverlay::showFullScreen(const std::string& kind, const std::string& countdownLabel, int houseAdIndex,
+void AdOverlay::showFullScreen(const std::string& kind, const std::string& countdownLabel, const HouseAd& ad,
                                std::function<void()> closeClicked) {
   hideFullScreen();
-  const HouseAd& ad = houseAd(houseAdIndex);
   Object* root = makeOverlayCanvas(engine_, "Ad Overlay", kFullScreenSortOrder);
   fullScreen_ = root;
   // The backdrop is a raycast target over the whole screen: nothing below gets a tap.

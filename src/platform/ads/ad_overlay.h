@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/ads/house_ads.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/ref.h"
 
@@ -25,12 +26,12 @@ class AdOverlay {
   explicit AdOverlay(Engine& engine) : engine_(engine) {}
   ~AdOverlay();
 
-  void showBanner(int id, AdPosition position, AdSize size, int houseAdIndex);
+  void showBanner(int id, AdPosition position, AdSize size, const HouseAd& ad);
   void removeBanner(int id);
   int visibleBanners() const { return static_cast<int>(banners_.size()); }
 
   // `kind` is what the player is told ("Ad", "Video ad"); the countdown reads "LABEL 3 s".
-  void showFullScreen(const std::string& kind, const std::string& countdownLabel, int houseAdIndex,
+  void showFullScreen(const std::string& kind, const std::string& countdownLabel, const HouseAd& ad,
                       std::function<void()> closeClicked);
   void setCountdown(double secondsLeft);
   void hideFullScreen();

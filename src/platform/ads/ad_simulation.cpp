@@ -27,6 +27,14 @@ void AdSimulation::post(double delaySeconds, std::function<void()> action) {
   posted_.push_back({now() + std::max(0.0, delaySeconds), postOrder_++, std::move(action)});
 }
 
+void AdSimulation::setHouseAds(std::vector<HouseAd> ads) {
+  houseAds_ = ads.empty() ? defaultHouseAds() : std::move(ads);
+}
+
+const HouseAd& AdSimulation::houseAd(int n) const {
+  return houseAds_[static_cast<size_t>(n < 0 ? 0 : n) % houseAds_.size()];
+}
+
 bool AdSimulation::takeFill(AdFormat format) {
   const std::vector<bool>& fill = settings_.fill[static_cast<int>(format)];
   int& taken = fillTaken_[static_cast<int>(format)];
@@ -51,7 +59,7 @@ bool AdSimulation::startFullScreen(FullScreen show) {
   show_ = std::make_unique<Showing>();
   show_->show = std::move(show);
   show_->startedAt = now();
-  overlay_.showFullScreen(show_->show.kind, show_->show.countdownLabel, nextHouseAd(),
+  overlay_.showFullScreen(show_->show.kind, show_->show.countdownLabel, houseAd(nextHouseAd()),
                           [this] { closeFullScreen(); });
   overlay_.setCountdown(settings_.showDuration);
   return true;

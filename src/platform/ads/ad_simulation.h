@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/ads/house_ads.h"
 #include "platform/ads/sim_settings.h"
 
 namespace bl {
@@ -56,6 +57,9 @@ class AdSimulation {
   // Whether the next load of `format` fills (takes one entry of its list).
   bool takeFill(AdFormat format);
   int nextHouseAd() { return houseAdCounter_++; }
+  // What the ads show, cycling through the list; an empty list keeps the plain test ad.
+  void setHouseAds(std::vector<HouseAd> ads);
+  const HouseAd& houseAd(int n) const;
 
   void record(AdFormat format, const std::string& unit, const std::string& event,
               const std::string& detail = "");
@@ -98,6 +102,7 @@ class AdSimulation {
   uint64_t postOrder_ = 0;
   int fillTaken_[kAdFormatCount] = {};
   int houseAdCounter_ = 0;
+  std::vector<HouseAd> houseAds_ = defaultHouseAds();
   int bannerIds_ = 0;
   std::vector<AdEventRecord> events_;
   std::unique_ptr<Showing> show_;

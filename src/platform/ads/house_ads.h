@@ -1,7 +1,8 @@
 #pragma once
-// What the simulated networks advertise: our own buses and levels, so that a
-// shown ad looks like one without anything fetched from outside.
+// What the simulated networks advertise. The game gives its own list (its
+// buses and levels); without one a plain test ad is shown. Nothing is fetched.
 #include <string>
+#include <vector>
 
 namespace bl::ads {
 
@@ -10,12 +11,12 @@ struct HouseAd {
   std::string body;
   std::string advertiser;
   std::string callToAction;
-  std::string iconSprite;  // sprite names of the atlas
+  std::string iconSprite;  // sprite names of the atlas ("" draws a plain tile)
   std::string imageSprite;
 };
 
-// The n-th house ad, cycling through the list.
-const HouseAd& houseAd(int n);
+// The plain test ad.
+std::vector<HouseAd> defaultHouseAds();
 constexpr const char* kAdChoicesSprite = "adChoices";
 
 }  // namespace bl::ads

@@ -72,7 +72,7 @@ class SimBanner : public BannerView, public std::enable_shared_from_this<SimBann
  private:
   void refresh() {
     if (loaded_ && !hidden_ && !destroyed_)
-      sim_.overlay().showBanner(id_, position_, size_, houseAd_);
+      sim_.overlay().showBanner(id_, position_, size_, sim_.houseAd(houseAd_));
     else
       sim_.overlay().removeBanner(id_);
   }
@@ -270,7 +270,7 @@ class SimRewardedInterstitial : public RewardedInterstitialAd,
 class SimNativeAd : public NativeAd {
  public:
   SimNativeAd(AdSimulation& sim, std::string unit, int houseAdIndex, bool hasImage)
-      : sim_(sim), unit_(std::move(unit)), ad_(houseAd(houseAdIndex)), hasImage_(hasImage) {}
+      : sim_(sim), unit_(std::move(unit)), ad_(sim.houseAd(houseAdIndex)), hasImage_(hasImage) {}
 
   std::vector<std::shared_ptr<Sprite>> imageTextures() const override {
     if (!hasImage_) return {};
@@ -293,6 +293,7 @@ class SimNativeAd : public NativeAd {
 
  private:
   std::shared_ptr<Sprite> sprite(const std::string& name) const {
+    if (name.empty()) return nullptr;
     std::string error;
     return sim_.engine().assets().get<Sprite>(name, &error);
   }

@@ -61,6 +61,7 @@ Button* addButton(Object& parent, const std::string& name, const WidgetPlace& pl
 }
 
 std::shared_ptr<Sprite> overlaySprite(Engine& engine, const std::string& name) {
+  if (name.empty()) return nullptr;
   std::string error;
   return engine.assets().get<Sprite>(name, &error);
 }
