@@ -58,6 +58,11 @@ inline void buildPanelScene(bl::Engine& engine) {
 struct AdsRig {
   // `settings` win over the template's, as --sim does.
   void start(const bl::ads::SimSettings& settings) {
+    startWithoutRunning(settings);
+    run(2);  // started, and every format loaded once
+  }
+  // The manager is made; no frame has run yet.
+  void startWithoutRunning(const bl::ads::SimSettings& settings) {
     Constants::resetForTests();
     engine.log().setPrintLevel(bl::LogLevel::Error);
     bl::registerInputModule(engine);
@@ -79,7 +84,6 @@ struct AdsRig {
     EXPECT_TRUE(engine.scenes().loadSceneNow("Screen"));
     manager = ensureAdsManager(engine);
     ASSERT_NE(manager, nullptr);
-    run(2);  // started, and every format loaded once
   }
   void start(const std::string& profile) {
     bl::ads::SimSettings settings;

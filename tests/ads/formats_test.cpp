@@ -1,6 +1,7 @@
 // Interstitials, banners and native ads through the facade, and what a scene
 // load does to the banner and the native ad.
 #include "ads/native_ad_script.h"
+#include "ads/vantor_ads_script.h"
 #include "ads_test_support.h"
 
 namespace busline::test {
@@ -120,6 +121,39 @@ TEST_F(AdsTest, TheTemplateMakesOneManagerThatOutlivesSceneLoads) {
   EXPECT_EQ(ensureAdsManager(engine), manager);
   EXPECT_EQ(findAdsManager(engine), manager);
   EXPECT_TRUE(manager->object().persistent());
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(VideoNetworkStart, UnsupportedAlreadyStartedAndMissingIdAreEachSaidAndNothingMore) {
+  struct Case {
+    const char* name;
+    bool supported, initialized, gameId;
+    int initializeCalls, warnings, errors;
+    bool videosLater;
+  };
+  const Case cases[] = {{"normal", true, false, true, 1, 0, 0, true},
+                        {"unsupported", false, false, true, 0, 1, 0, false},
+                        {"already initialised", true, true, true, 0, 0, 0, true},
+                        {"no game id", true, false, false, 0, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bl::ads::SimSettings settings;
+    settings.videoSupported = c.supported;
+    settings.videoInitialized = c.initialized;
+    AdsRig rig;
+    rig.startWithoutRunning(settings);
+    if (!c.gameId) rig.manager->vantorAd->androidGameId.clear();  // before its first frame
+    rig.run(3);
+    EXPECT_EQ(rig.count("video", "initialize"), c.initializeCalls);
+    EXPECT_EQ(rig.engine.log().count(bl::LogLevel::Warning), c.warnings);
+    EXPECT_EQ(rig.engine.log().count(bl::LogLevel::Error), c.errors);
+    EXPECT_EQ(rig.manager->IsVantorAdAvailabe(), c.videosLater);
+  }
 }
 
 }  // namespace

@@ -164,3 +164,34 @@ TEST(AdsTestScene, AFullScreenAdTakesEveryTapUntilItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimOption, AFileChangesSingleValuesAndABadValueIsRefusedByName) {
+  std::string settings = e2e::tempPath("sim-settings.json");
+  e2e::writeFile(settings, R"({"profile": "default", "interstitialFill": [false], "loadDelay": 0.25})");
+  std::string script = e2e::tempPath("ads-sim-file.jsonl");
+  e2e::writeFile(script, e2e::click(2, "Canvas/Test Panel/ShowInterstitial") + e2e::quit(3));
+  auto r = e2e::runBusline(
+      {"--headless", "--scene", "AdsTest", "--sim", settings, "--script", script, "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  json report = e2e::parseReport(r);
+  bool failed = false;
+  for (const json& e : report["adEvents"]) {
+    if (e["sdk"] == "interstitial" && e["event"] == "failed to load") {
+      failed = true;
+      EXPECT_NEAR(e["t"].get<double>(), 0.5 + 0.25, 0.05);  // started at 0.5 s, a 0.25 s load
+    }
+    EXPECT_NE(e["event"], "opening");
+  }
+  EXPECT_TRUE(failed);
+
+  e2e::writeFile(settings, R"({"fillRate": 0.5})");
+  for (const std::string& bad : {std::string("sometimes"), settings}) {
+    auto refused = e2e::runBusline({"--headless", "--scene", "AdsTest", "--sim", bad, "--seconds", "1"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--sim"), std::string::npos) << refused.err;
+  }
+}
+
+}  // namespace

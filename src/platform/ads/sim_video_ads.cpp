@@ -21,7 +21,10 @@ class SimVideoAds : public VideoAds {
   explicit SimVideoAds(AdSimulation& sim) : sim_(sim) {}
 
   bool isSupported() const override { return sim_.settings().videoSupported; }
-  bool isInitialized() const override { return initialized_ || sim_.settings().videoInitialized; }
+  bool isInitialized() const override {
+    startIfAlreadyInitialized();
+    return initialized_;
+  }
   void initialize(const std::string& gameId, bool testMode) override {
     sim_.record(AdFormat::Video, gameId, "initialize", testMode ? "test mode" : "");
     sim_.post(sim_.settings().initDelay, [this] {
@@ -30,8 +33,11 @@ class SimVideoAds : public VideoAds {
       cacheNext();
     });
   }
-  bool isReady() const override { return ready_; }
-  bool isReady(const std::string&) const override { return ready_; }
+  bool isReady() const override {
+    startIfAlreadyInitialized();
+    return ready_;
+  }
+  bool isReady(const std::string&) const override { return isReady(); }
 
   void show(const std::string& placement, std::function<void(ShowResult)> result) override {
     auto answer = [this, placement, result](ShowResult r) {
@@ -63,7 +69,14 @@ class SimVideoAds : public VideoAds {
   }
 
  private:
-  void cacheNext() {
+  // Started before the game asked (by another part of the app): it caches videos all the same.
+  void startIfAlreadyInitialized() const {
+    if (initialized_ || !sim_.settings().videoInitialized) return;
+    initialized_ = true;
+    sim_.record(AdFormat::Video, "", "initialized", "before the game asked");
+    cacheNext();
+  }
+  void cacheNext() const {
     bool fills = sim_.settings().online && sim_.takeFill(AdFormat::Video);
     sim_.record(AdFormat::Video, "", "load");
     sim_.post(sim_.settings().loadDelay, [this, fills] {
@@ -76,8 +89,8 @@ class SimVideoAds : public VideoAds {
   }
 
   AdSimulation& sim_;
-  bool initialized_ = false;
-  bool ready_ = false;
+  mutable bool initialized_ = false;
+  mutable bool ready_ = false;
 };
 
 }  // namespace
