@@ -13,7 +13,11 @@ constexpr double kDueSlack = 1e-6;  // s; frame times add up with rounding
 AdSimulation::AdSimulation(Engine& engine, SimSettings settings, bool fixedByRun)
     : engine_(engine), settings_(std::move(settings)), fixedByRun_(fixedByRun), overlay_(engine) {}
 
-AdSimulation::~AdSimulation() = default;
+AdSimulation::~AdSimulation() {
+  // What is pending may hold SDK objects that talk to the overlay as they go: they go before it.
+  posted_.clear();
+  show_.reset();
+}
 
 void AdSimulation::useTemplateSettings(const SimSettings& settings) {
   if (!fixedByRun_) settings_ = settings;
