@@ -46,11 +46,16 @@ std::string usageText() {
                                    default, none (nothing fills), mobile-only,
                                    video-only, video-skipped, video-failed,
                                    slow (10 s loads), offline; or a JSON file
-                                   {"profile": "slow", "videoFill": [false, true],
-                                   "loadDelay": 2, "showDuration": 5,
-                                   "rewardedOutcome": "earned|closedEarly|failedToShow",
-                                   "videoOutcome": "finished|skipped|failed",
-                                   "online": true, ...}
+                                   that starts from "profile" and changes:
+                                   bannerFill, interstitialFill, rewardedFill,
+                                   rewardedInterstitialFill, nativeFill,
+                                   videoFill (true/false per load, the last
+                                   repeats); initDelay, loadDelay, showDuration,
+                                   autoClose (s, unscaled); rewardedOutcome
+                                   (earned|closedEarly|failedToShow);
+                                   videoOutcome (finished|skipped|failed);
+                                   online, videoSupported, videoInitialized,
+                                   nativeHasImage (true/false)
     --data-dir DIR                 where saved progress and files go (headless
                                    runs default to a fresh temporary folder,
                                    removed at exit; a window uses the player's)
