@@ -5,6 +5,7 @@
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 #include "platform/device/overlay_widgets.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -58,6 +59,11 @@ void AdOverlay::showFullScreen(const std::string& kind, const std::string& count
   hideFullScreen();
   Object* root = makeOverlayCanvas(engine_, "Ad Overlay", kFullScreenSortOrder);
   fullScreen_ = root;
+  // Modal: the game behind the ad hears no keys until it closes.
+  if (Input* input = engine_.system<Input>()) {
+    input->holdGameInput(true);
+    holdingInput_ = true;
+  }
   // The backdrop is a raycast target over the whole screen: nothing below gets a tap.
   Image* backdrop = addPanel(*root, "Backdrop", fillParent(), Color{0.08f, 0.1f, 0.14f, 0.97f});
   addPanel(backdrop->object(), "Artwork", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1000, 640}},
@@ -95,6 +101,8 @@ void AdOverlay::setCountdown(double secondsLeft) {
 }
 
 void AdOverlay::hideFullScreen() {
+  if (Input* input = engine_.system<Input>(); input && holdingInput_) input->holdGameInput(false);
+  holdingInput_ = false;
   if (Object* o = fullScreen_.get()) engine_.destroy(o);
   fullScreen_ = nullptr;
   countdown_ = nullptr;

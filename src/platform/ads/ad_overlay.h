@@ -41,6 +41,7 @@ class AdOverlay {
   Engine& engine_;
   std::map<int, Ref<Object>> banners_;
   Ref<Object> fullScreen_;
+  bool holdingInput_ = false;  // the game's keys are held off while the full-screen ad is up
   Ref<Text> countdown_;
   std::string countdownLabel_;
   std::string countdownText_;

@@ -84,25 +84,30 @@ const Input::Digital* Input::digital(std::string_view name, const char* asked) c
 }
 
 bool Input::key(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const Digital* d = digital(name, "key");
   return d && d->held;
 }
 
 bool Input::keyDown(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const Digital* d = digital(name, "keyDown");
   return d && d->down;
 }
 
 bool Input::keyUp(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const Digital* d = digital(name, "keyUp");
   return d && d->up;
 }
 
 bool Input::anyKey() const {
+  if (gameInputHeld_) return false;
   return std::any_of(digital_.begin(), digital_.end(), [](const Digital& d) { return d.held; });
 }
 
 bool Input::anyKeyDown() const {
+  if (gameInputHeld_) return false;
   return std::any_of(digital_.begin(), digital_.end(), [](const Digital& d) { return d.down; });
 }
 
@@ -116,16 +121,19 @@ const Input::NamedButton* Input::findButton(std::string_view name) const {
 }
 
 bool Input::button(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const NamedButton* b = findButton(name);
   return b && std::any_of(b->inputs.begin(), b->inputs.end(), [&](int i) { return digital_[i].held; });
 }
 
 bool Input::buttonDown(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const NamedButton* b = findButton(name);
   return b && std::any_of(b->inputs.begin(), b->inputs.end(), [&](int i) { return digital_[i].down; });
 }
 
 bool Input::buttonUp(std::string_view name) const {
+  if (gameInputHeld_) return false;
   const NamedButton* b = findButton(name);
   return b && std::any_of(b->inputs.begin(), b->inputs.end(), [&](int i) { return digital_[i].up; });
 }
@@ -160,6 +168,7 @@ float Input::stick(const Axis& axis) const {
 }
 
 float Input::axis(std::string_view name) const {
+  if (gameInputHeld_) return 0;
   const Axis* a = findAxis(name);
   if (!a) return 0;
   const float s = stick(*a);
@@ -167,6 +176,7 @@ float Input::axis(std::string_view name) const {
 }
 
 float Input::axisRaw(std::string_view name) const {
+  if (gameInputHeld_) return 0;
   const Axis* a = findAxis(name);
   if (!a) return 0;
   const float s = stick(*a);

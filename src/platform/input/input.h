@@ -45,6 +45,12 @@ class Input : public EngineSystem {
   bool anyKey() const;
   bool anyKeyDown() const;
 
+  // While held (a full-screen ad is up), keys, named buttons and axes read as
+  // untouched, so the game behind it gets no input; pointers still reach the
+  // UI, where the ad's own widgets take them.
+  void holdGameInput(bool held) { gameInputHeld_ = held; }
+  bool gameInputHeld() const { return gameInputHeld_; }
+
   // Named buttons: "Jump" (space, pad A) and "Camera" (c, pad Y).
   bool button(std::string_view name) const;
   bool buttonDown(std::string_view name) const;
@@ -91,6 +97,8 @@ class Input : public EngineSystem {
   void onBeginFrame() override;
 
  private:
+  bool gameInputHeld_ = false;
+
   struct Digital {
     bool held = false, down = false, up = false;
   };

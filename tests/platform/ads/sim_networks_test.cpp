@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/input/input.h"
 #include "sim_test_support.h"
 
 namespace bl::ads {
@@ -78,9 +79,16 @@ TEST_F(SimNetworks, AFullScreenAdCoversTheScreenUntilItClosesAndASecondOneIsRefu
   EXPECT_TRUE(sim().overlay().fullScreenShown());
   ASSERT_NE(engine.find("Ad Overlay/Backdrop/Close"), nullptr);
   EXPECT_TRUE(second->isLoaded());  // refused, still there for later
+  // Modal: a key held during the ad does not reach the game until the ad has closed.
+  Input* input = engine.system<Input>();
+  input->pressKey("space");
+  run(0.1);
+  EXPECT_FALSE(input->key("space"));
+  EXPECT_EQ(input->axisRaw("Jump"), 0);
   run(sim().settings().showDuration + sim().settings().autoClose);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(sim().overlay().fullScreenShown());
+  EXPECT_TRUE(input->key("space"));
 }
 
 TEST_F(SimNetworks, DestroyingTheAdOnScreenCutsItOffWithoutAClosedEvent) {
