@@ -8,9 +8,10 @@
 
 namespace bl::ads {
 
-AdServices::AdServices(std::unique_ptr<AdSimulation> simulation, std::unique_ptr<MobileAds> mobileAds,
+AdServices::AdServices(Engine& engine, std::unique_ptr<AdSimulation> simulation, std::unique_ptr<MobileAds> mobileAds,
                        std::unique_ptr<VideoAds> videoAds, std::unique_ptr<Analytics> analytics)
-    : simulation_(std::move(simulation)),
+    : engine_(engine),
+      simulation_(std::move(simulation)),
       mobileAds_(std::move(mobileAds)),
       videoAds_(std::move(videoAds)),
       analytics_(std::move(analytics)) {}
@@ -29,6 +30,7 @@ AdServices* AdServices::find(Engine& engine) {
 
 void AdServices::onBeginFrame() {
   if (simulation_) simulation_->pump();
+  if (std::string error = analytics_->takeStoreError(); !error.empty()) engine_.log().warning(error);
 }
 
 AdServices& addSimulatedAdServices(Engine& engine, std::optional<SimSettings> runSettings,
@@ -39,7 +41,7 @@ AdServices& addSimulatedAdServices(Engine& engine, std::optional<SimSettings> ru
   auto video = makeSimulatedVideoAds(*simulation);
   auto analytics = makeSimulatedAnalytics(dataFolder);
   engine.types().add<AdNetworkSimulation>("AdNetworkSimulation");
-  return engine.addSystem<AdServices>(std::move(simulation), std::move(mobile), std::move(video),
+  return engine.addSystem<AdServices>(engine, std::move(simulation), std::move(mobile), std::move(video),
                                       std::move(analytics));
 }
 

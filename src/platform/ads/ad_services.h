@@ -20,7 +20,7 @@ namespace bl::ads {
 
 class AdServices : public EngineSystem {
  public:
-  AdServices(std::unique_ptr<AdSimulation> simulation, std::unique_ptr<MobileAds> mobileAds,
+  AdServices(Engine& engine, std::unique_ptr<AdSimulation> simulation, std::unique_ptr<MobileAds> mobileAds,
              std::unique_ptr<VideoAds> videoAds, std::unique_ptr<Analytics> analytics);
   ~AdServices() override;
   static AdServices* find(Engine& engine);
@@ -35,6 +35,7 @@ class AdServices : public EngineSystem {
   void onBeginFrame() override;
 
  private:
+  Engine& engine_;
   std::unique_ptr<AdSimulation> simulation_;
   std::unique_ptr<MobileAds> mobileAds_;
   std::unique_ptr<VideoAds> videoAds_;

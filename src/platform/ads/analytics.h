@@ -21,6 +21,8 @@ class Analytics {
   virtual void flush() = 0;
   // Events logged so far, oldest first (after a flush, every one asked for).
   virtual std::vector<std::string> loggedEvents() const = 0;
+  // Why events could not be stored, once per failure run ("" when all went well); read on the main thread.
+  virtual std::string takeStoreError() { return {}; }
 };
 
 }  // namespace bl::ads

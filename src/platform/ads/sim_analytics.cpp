@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,15 @@ class SimAnalytics : public Analytics {
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::ofstream out(file_, std::ios::app | std::ios::binary);
     nlohmann::json line = {{"seq", events_.size()}, {"name", name}};
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    const bool stored = out && (out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n") &&
+                        out.flush();
+    // Continuations may log from the worker thread: the failure is told on the main thread.
+    if (!stored && !storeFailing_) storeError_ = "analytics: cannot write " + file_.string() + ": events are kept in memory only";
+    storeFailing_ = !stored;
+  }
+  std::string takeStoreError() override {
+    std::lock_guard lock(stateMutex_);
+    return std::exchange(storeError_, {});
   }
   void flush() override {
     std::unique_lock lock(mutex_);
@@ -85,6 +94,8 @@ class SimAnalytics : public Analytics {
   mutable std::mutex stateMutex_;  // what the continuations touch
   bool collecting_ = false;
   std::vector<std::string> events_;
+  bool storeFailing_ = false;
+  std::string storeError_;
   std::thread worker_;
 };
 

@@ -149,6 +149,23 @@ TEST_F(SimNetworks, AnalyticsEventsKeepTheirOrderAndGoToTheDataFolder) {
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(SimNetworks, EventsThatCannotBeStoredAreKeptInMemoryAndTheFailureIsToldOnce) {
+  // The data folder sits under a plain file, so it can never be made.
+  std::filesystem::path blocker = std::filesystem::path(::testing::TempDir()) / "busline-analytics-blocker";
+  std::filesystem::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  start("default", blocker / "data");
+  Analytics& analytics = services->analytics();
+  analytics.setCollectionEnabled(true);
+  analytics.logEvent("One");
+  analytics.logEvent("Two");
+  run(0.1);
+  EXPECT_EQ(analytics.loggedEvents(), (std::vector<std::string>{"One", "Two"}));
+  ASSERT_EQ(engine.log().count(LogLevel::Warning), 1);
+  EXPECT_NE(engine.log().entries().back().text.find("busline-analytics-blocker"), std::string::npos);
+  std::filesystem::remove(blocker);
+}
+
 TEST_F(SimNetworks, ToastsQueueAndEachStaysForAShortWhile) {
   start("default");
   ToastSystem& toasts = *ToastSystem::find(engine);
