@@ -146,8 +146,7 @@ WorldImpl::~WorldImpl() {
     if (r->collider) r->collider->record_ = nullptr;
   }
   for (auto& b : bodies) {
-    if (b->inWorld) world->removeRigidBody(b->body.get());
-    b->inWorld = false;
+    removeBodyFromWorld(*b);
     if (b->rb) b->rb->record_ = nullptr;
   }
 }
@@ -207,6 +206,14 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
       static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
   if (!o0 || !o1) return false;
   if (o0->body && o0->body == o1->body) return false;  // parts of one body never meet
+  // A parked body meets nothing; what is awake near it brings it back for the next step.
+  BodyRecord* parked0 = !o0->collider && o0->body->parked ? o0->body : nullptr;
+  BodyRecord* parked1 = !o1->collider && o1->body->parked ? o1->body : nullptr;
+  if (parked0 || parked1) {
+    if (parked0 && world_.wakesParked(*o1)) world_.queueUnpark(*parked0);
+    if (parked1 && world_.wakesParked(*o0)) world_.queueUnpark(*parked1);
+    return false;
+  }
   // A body's compound object with no solid collider stands for nothing.
   if (!o0->collider && o0->body->solids.empty()) return false;
   if (!o1->collider && o1->body->solids.empty()) return false;
@@ -634,7 +641,17 @@ void WorldImpl::reassignSubtree(Object& root) {
 
 void WorldImpl::removeBodyFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
-  world->removeRigidBody(b.body.get());
+  if (b.parked) {
+    removeObject(*b.body);  // only its widened box is left, in the broad phase
+    b.parked = false;
+  } else {
+    world->removeRigidBody(b.body.get());
+    removeLive(b);
+  }
+  if (b.unparkQueued) {
+    std::erase(unparkQueue, &b);
+    b.unparkQueued = false;
+  }
   b.inWorld = false;
 }
 
@@ -643,6 +660,7 @@ void WorldImpl::addBodyToWorld(BodyRecord& b) {
   btRigidBody& body = *b.body;
   world->addRigidBody(&body);
   b.inWorld = true;
+  addLive(b);
   body.setDamping(0, 0);  // drag is applied by the world, as 1 / (1 + drag * step)
   body.setSleepingThresholds(0.05f, 0.05f);
   // A kinematic body that code leaves where it is falls asleep like any other (and so does
@@ -806,11 +824,12 @@ void WorldImpl::flush() {
       pendingKinematic(b, pose);
     } else {
       b.body->setCenterOfMassTransform(pose);
-      b.body->activate(true);
+      wake(b);
     }
     for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
   }
   movedBodies.clear();
+  unparkQueued();
   structureDirty = false;
   syncedFrame = engine.time().frameCount();
 }
@@ -834,8 +853,8 @@ void WorldImpl::pendingKinematic(BodyRecord& b, const btTransform& pose) {
 }
 
 void WorldImpl::moveKinematicBodies(float dt) {
-  for (auto& record : bodies) {
-    BodyRecord& b = *record;
+  for (BodyRecord* live : liveBodies) {
+    BodyRecord& b = *live;
     if (!b.kinematicInWorld || !b.inWorld) continue;
     btRigidBody& body = *b.body;
     if (!b.hasKinematicTarget) {
@@ -860,8 +879,8 @@ void WorldImpl::moveKinematicBodies(float dt) {
 }
 
 void WorldImpl::writeBack() {
-  for (auto& record : bodies) {
-    BodyRecord& b = *record;
+  for (BodyRecord* live : liveBodies) {
+    BodyRecord& b = *live;
     if (b.kinematicInWorld || !b.inWorld || !b.body->isActive()) continue;
     const btTransform& pose = b.body->getCenterOfMassTransform();
     Quat rotation = normalized(fromBt(pose.getRotation()));
