@@ -119,7 +119,7 @@ struct BodyRecord : TransformWatcher {
   btVector3 preStepAngularVelocity{0, 0, 0};
   btTransform kinematicTarget;  // where code moved a kinematic body, taken at the next step
   bool hasKinematicTarget = false;
-  int stillSteps = 0;  // kinematic: steps since code last moved it
+  int stillSteps = 0;          // kinematic: steps since code last moved it
   bool parked = false;         // asleep out of Bullet's world (inWorld stays true)
   bool unparkQueued = false;   // in the world's list of bodies to bring back
   int64_t touchedStep = -1;    // the last step after which it touched something
@@ -176,8 +176,8 @@ class WorldImpl {
   std::unique_ptr<OverlapFilter> filter;
   btVector3 gravity{0, -9.81f, 0};
 
-  std::vector<std::unique_ptr<BodyRecord>> bodies;         // by id
-  std::vector<BodyRecord*> liveBodies;  // in Bullet's world, not parked; by id (steps walk these)
+  std::vector<std::unique_ptr<BodyRecord>> bodies;  // by id
+  std::vector<BodyRecord*> liveBodies;              // in Bullet's world, not parked; by id (steps walk these)
   std::vector<BodyRecord*> unparkQueue;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
   std::vector<ColliderRecord*> movedColliders;  // transform moved since the last flush; null: removed

@@ -31,8 +31,8 @@ struct ParkBlockers : btBroadphaseAabbCallback {
 };
 
 bool parkable(const BodyRecord& b) {
-  return b.inWorld && !b.parked && !b.kinematicInWorld && !b.dirty && b.wheels.empty() && b.triggers.empty() &&
-         !b.solids.empty() && b.body->getActivationState() == ISLAND_SLEEPING;
+  return b.inWorld && !b.parked && !b.kinematicInWorld && !b.dirty && b.wheels.empty() &&
+         b.triggers.empty() && !b.solids.empty() && b.body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void widenedBox(const btRigidBody& body, btVector3& lo, btVector3& hi) {
@@ -104,8 +104,8 @@ void WorldImpl::park(BodyRecord& b) {
   constexpr int kAll = btBroadphaseProxy::AllFilter;
   // The broad phase meets the new box at once; the overlap filter keeps it out of
   // every pair and brings it back for anything awake.
-  body.setBroadphaseHandle(broadphase->createProxy(lo, hi, body.getCollisionShape()->getShapeType(), &body, kAll,
-                                                   kAll, dispatcher.get()));
+  body.setBroadphaseHandle(broadphase->createProxy(lo, hi, body.getCollisionShape()->getShapeType(), &body,
+                                                   kAll, kAll, dispatcher.get()));
 }
 
 void WorldImpl::unpark(BodyRecord& b) {

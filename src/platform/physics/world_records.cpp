@@ -117,7 +117,12 @@ WorldImpl* implOf(Engine& engine) {
 }
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet reserves pools for 4096 contact manifolds and pair algorithms up front (4 MB);
+  // a town has a few hundred pairs at most, and past the pool Bullet allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   // Bullet re-inserts a hundredth of its static tree every step for a hundred steps
