@@ -119,11 +119,11 @@ struct BodyRecord : TransformWatcher {
   btVector3 preStepAngularVelocity{0, 0, 0};
   btTransform kinematicTarget;  // where code moved a kinematic body, taken at the next step
   bool hasKinematicTarget = false;
-  int stillSteps = 0;          // kinematic: steps since code last moved it
-  bool parked = false;         // asleep out of Bullet's world (inWorld stays true)
-  bool unparkQueued = false;   // in the world's list of bodies to bring back
-  int64_t touchedStep = -1;    // the last step after which it touched something
-  int64_t parkTriedStep = -1;  // the last step it could not be parked, something awake near
+  int stillSteps = 0;         // kinematic: steps since code last moved it
+  bool parked = false;        // asleep out of Bullet's world (inWorld stays true)
+  bool unparkQueued = false;  // in the world's list of bodies to bring back
+  int64_t touchedStep = -1;   // the last step after which it touched something
+  int64_t parkAgainStep = 0;  // the first step it may be parked again (something awake was near)
 };
 
 struct PairKey {

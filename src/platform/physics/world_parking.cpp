@@ -78,8 +78,7 @@ bool WorldImpl::wakesParked(const ObjectOwner& o) const {
 void WorldImpl::parkSleepers() {
   std::vector<BodyRecord*> sleepers;
   for (BodyRecord* b : liveBodies) {
-    if (b->touchedStep < steps && b->parkTriedStep + kParkRetrySteps <= steps && parkable(*b))
-      sleepers.push_back(b);
+    if (b->touchedStep < steps && steps >= b->parkAgainStep && parkable(*b)) sleepers.push_back(b);
   }
   for (BodyRecord* b : sleepers) {
     btVector3 lo, hi;
@@ -87,7 +86,7 @@ void WorldImpl::parkSleepers() {
     ParkBlockers blockers(*this, *b);
     broadphase->aabbTest(lo, hi, blockers);
     if (blockers.blocked) {
-      b->parkTriedStep = steps;
+      b->parkAgainStep = steps + kParkRetrySteps;
       continue;
     }
     park(*b);

@@ -383,8 +383,9 @@ void WorldImpl::placeSingleObject(ColliderRecord& r) {
   r.object->setWorldTransform(toBt(position, rotation));
   r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
   if (r.inWorld) {
-    world->updateSingleAabb(r.object.get());
+    // Awake before the broad phase looks, so that it brings back parked bodies it now meets.
     wakeStatic(r);
+    world->updateSingleAabb(r.object.get());
   }
 }
 
@@ -449,6 +450,7 @@ void WorldImpl::attach(ColliderRecord& r) {
   }
   r.object->setUserPointer(&r.owner);
   placeSingleObject(r);
+  if (r.kind == RecordKind::Trigger && !r.body) wakeStatic(r);
   insertObject(*r.object, r.body != nullptr);
   r.inWorld = true;
   // Bullet widens the box of what it updates by the contact threshold; do the same for
@@ -917,13 +919,13 @@ void WorldImpl::resetPairsOf(btCollisionObject* object) {
   if (!object || !object->getBroadphaseHandle()) return;
   // Re-adding is the one way to make the broad phase look at every overlap again.
   bool moving = object->getWorldArrayIndex() >= 0;
+  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+  const bool staticTrigger =
+      !moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger;
+  if (staticTrigger) wakeStatic(*owner->collider);
   removeObject(*object);
   insertObject(*object, moving);
-  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
-  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger) {
-    world->updateSingleAabb(object);
-    wakeStatic(*owner->collider);
-  }
+  if (staticTrigger) world->updateSingleAabb(object);
 }
 
 }  // namespace bl::physics_detail
