@@ -803,6 +803,7 @@ void WorldImpl::flush() {
       if (rescaled || !approximately(localPosition, r.localPosition, 1e-5f) ||
           !approximately(localRotation, r.localRotation, 1e-5f)) {
         b.dirty = true;
+        structureDirty = true;
       }
     } else if (rescaled && r.kind != RecordKind::Wheel) {
       detach(r);
@@ -812,8 +813,11 @@ void WorldImpl::flush() {
     }
   }
   movedColliders.clear();
-  for (auto& record : bodies) {
-    if (record->dirty) rebuildBody(*record);
+  // Every body marked for a rebuild marks the structure too: a town of bodies is not walked each step.
+  if (structureDirty) {
+    for (auto& record : bodies) {
+      if (record->dirty) rebuildBody(*record);
+    }
   }
   for (size_t i = 0; i < movedBodies.size(); ++i) {
     BodyRecord* moved = movedBodies[i];
