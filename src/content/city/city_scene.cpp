@@ -1,6 +1,7 @@
 #include "content/city/city_scene.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -108,6 +109,13 @@ std::shared_ptr<bl::Mesh> built(const bl::MeshBuilder& b) {
   return b.vertexCount() > 0 ? b.build() : nullptr;
 }
 
+// The mesh of a builder that is done with, freeing the builder.
+std::shared_ptr<bl::Mesh> takeMesh(bl::MeshBuilder& b) {
+  auto mesh = built(b);
+  b = bl::MeshBuilder();
+  return mesh;
+}
+
 // The ground's collision surface: everything but what faces down. Kerb faces and
 // river walls stay in, so a kerb is a real step and the river banks hold.
 bl::PhysicsMeshData collisionOf(const bl::Mesh& mesh) {
@@ -180,8 +188,10 @@ class CityBuilder {
     for (const Building& b : m_.buildings) {
       const float base = groundHeightAt(m_, streets_, b.footprint.center);
       CityChunk& c = chunks_.at(b.footprint.center);
-      addBuildingNear(c.detail, b, base);
-      addBuildingFar(c.far, b, base);
+      draw(c, [&b, base](CityChunk& k) {
+        addBuildingNear(k.detail, b, base);
+        addBuildingFar(k.far, b, base);
+      });
       const float h = b.height + b.roofHeight;
       boxes_.add(chunkObject(c), kCityTag, "buildings", onRoad(b.footprint.center, base + h * 0.5f),
                  {2 * b.footprint.halfSize.x, h, 2 * b.footprint.halfSize.y}, b.footprint.heading);
@@ -189,14 +199,21 @@ class CityBuilder {
     for (const Prop& p : m_.props) {
       const float base = groundHeightAt(m_, streets_, p.position);
       CityChunk& c = chunks_.at(p.position);
-      const int detailFirst = c.detail.vertexCount(), farFirst = c.far.vertexCount();
-      addPropMesh(c.detail, p, base);
-      if (p.kind == PropKind::Tree || p.kind == PropKind::Pine) addTreeFar(c.far, p, base);
-      if (isKnockable(p)) {
-        knockable(p, base, c, detailFirst, c.detail.vertexCount() - detailFirst, farFirst,
-                  c.far.vertexCount() - farFirst);
-        continue;
-      }
+      // A light prop is a body of its own, made when its chunk first comes near (see knock_over.h).
+      const bool knock = isKnockable(p);
+      std::vector<FurnitureSpot>& spots = chunkObjects_[{c.x, c.z}].furnitureSpots;
+      if (knock) spots.push_back({p, base, {}, {}});
+      const size_t spotIndex = spots.size() - 1;  // found again by index: the list grows meanwhile
+      draw(c, [this, &p, base, knock, spotIndex](CityChunk& k) {
+        const int detailFirst = k.detail.vertexCount(), farFirst = k.far.vertexCount();
+        addPropMesh(k.detail, p, base);
+        if (p.kind == PropKind::Tree || p.kind == PropKind::Pine) addTreeFar(k.far, p, base);
+        if (!knock) return;
+        FurnitureSpot& s = chunkObjects_[{k.x, k.z}].furnitureSpots[spotIndex];
+        s.detail = {nullptr, detailFirst, k.detail.vertexCount() - detailFirst};
+        s.far = {nullptr, farFirst, k.far.vertexCount() - farFirst};
+      });
+      if (knock) continue;
       const PropSolid solid = solidOf(p);
       if (!solid.tag) continue;
       const bool scenery = solid.tag == kCityTag;
@@ -213,8 +230,10 @@ class CityBuilder {
         // The world's edge is drawn with the open country round it: always, in one go.
         addFenceMesh(chunks_.countryside, f, base);
       } else {
-        addFenceMesh(c.detail, f, base);
-        if (f.kind == FenceKind::Wall) addFenceMesh(c.far, f, base);
+        draw(c, [&f, base](CityChunk& k) {
+          addFenceMesh(k.detail, f, base);
+          if (f.kind == FenceKind::Wall) addFenceMesh(k.far, f, base);
+        });
       }
       const float thick = f.kind == FenceKind::Hedge  ? kHedgeThickness
                           : f.kind == FenceKind::Wall ? 0.6f
@@ -247,57 +266,63 @@ class CityBuilder {
     return *o.root;
   }
 
-  // A light prop: a body of its own, made when its chunk first comes near (see knock_over.h).
-  void knockable(const Prop& p, float base, const CityChunk& c, int detailFirst, int detailCount,
-                 int farFirst, int farCount) {
-    chunkObjects_[{c.x, c.z}].furnitureSpots.push_back(
-        {p, base, {nullptr, detailFirst, detailCount}, {nullptr, farFirst, farCount}});
+  // Chunk meshes are drawn chunk by chunk as each is finished, in the order asked for here,
+  // so that only one chunk's mesh builders are full at a time.
+  void draw(const CityChunk& c, std::function<void(CityChunk&)> job) {
+    meshJobs_[{c.x, c.z}].push_back(std::move(job));
   }
 
   void gasStationCanopy() {
     for (const Destination& d : m_.destinations) {
       if (!d.hasFuelBay) continue;
-      bl::MeshBuilder& b = chunks_.at(d.canopy.center).detail;
-      b.setTransform(bl::Mat4::trs(onRoad(d.canopy.center), facing(d.canopy.heading), Vec3::one()));
-      b.setColor(palette::kMarkingWhite);
-      b.addBox({0, 5.6f, 0}, {2 * d.canopy.halfSize.x, 0.6f, 2 * d.canopy.halfSize.y});
-      b.setColor(palette::kBrightRed);
-      b.addBox({0, 5.2f, 0}, {2 * d.canopy.halfSize.x + 0.1f, 0.25f, 2 * d.canopy.halfSize.y + 0.1f});
-      b.setTransform(bl::Mat4::identity());
-      b.setColor(palette::kMetal);
-      for (float k : {-8.0f, 8.0f}) {
-        const Vec2 p = d.pumpIsland.point({0, k});
-        b.addBox({p.x, 2.8f, p.y}, {0.3f, 5.4f, 0.3f});
-      }
-      b.setColor(palette::kConcrete);
-      b.setTransform(bl::Mat4::trs(onRoad(d.pumpIsland.center), facing(d.pumpIsland.heading), Vec3::one()));
-      b.addBox({0, 0.1f, 0}, {2 * d.pumpIsland.halfSize.x, 0.2f, 2 * d.pumpIsland.halfSize.y});
-      b.setTransform(bl::Mat4::identity());
+      draw(chunks_.at(d.canopy.center), [&d](CityChunk& k) { canopyMesh(k.detail, d); });
     }
+  }
+
+  static void canopyMesh(bl::MeshBuilder& b, const Destination& d) {
+    b.setTransform(bl::Mat4::trs(onRoad(d.canopy.center), facing(d.canopy.heading), Vec3::one()));
+    b.setColor(palette::kMarkingWhite);
+    b.addBox({0, 5.6f, 0}, {2 * d.canopy.halfSize.x, 0.6f, 2 * d.canopy.halfSize.y});
+    b.setColor(palette::kBrightRed);
+    b.addBox({0, 5.2f, 0}, {2 * d.canopy.halfSize.x + 0.1f, 0.25f, 2 * d.canopy.halfSize.y + 0.1f});
+    b.setTransform(bl::Mat4::identity());
+    b.setColor(palette::kMetal);
+    for (float k : {-8.0f, 8.0f}) {
+      const Vec2 p = d.pumpIsland.point({0, k});
+      b.addBox({p.x, 2.8f, p.y}, {0.3f, 5.4f, 0.3f});
+    }
+    b.setColor(palette::kConcrete);
+    b.setTransform(bl::Mat4::trs(onRoad(d.pumpIsland.center), facing(d.pumpIsland.heading), Vec3::one()));
+    b.addBox({0, 0.1f, 0}, {2 * d.pumpIsland.halfSize.x, 0.2f, 2 * d.pumpIsland.halfSize.y});
+    b.setTransform(bl::Mat4::identity());
   }
 
   void finishChunks() {
     auto* detailSwitch = root_.addComponent<CityDetailSwitch>();
     for (auto& [key, c] : chunks_.all()) {
-      auto ground = built(c.ground);
-      auto paint = built(c.markings);
-      auto rough = built(c.rough);
-      auto detail = built(c.detail);
-      auto far = built(c.far);
-      if (!ground && !rough && !detail && !far && !paint) continue;
+      if (auto jobs = meshJobs_.find(key); jobs != meshJobs_.end()) {
+        for (const auto& job : jobs->second) job(c);
+        meshJobs_.erase(jobs);
+      }
+      if (c.ground.vertexCount() == 0 && c.rough.vertexCount() == 0 && c.detail.vertexCount() == 0 &&
+          c.far.vertexCount() == 0 && c.markings.vertexCount() == 0)
+        continue;
       bl::Object& root = chunkObject(c);
       const Vec2 center = chunks_.center(c);
       ChunkObjects& o = chunkObjects_[{c.x, c.z}];
-      if (ground) {
+      // Each builder goes once its mesh is made, and each mesh sheds what is only drawn (when
+      // nothing draws) as it is given its renderer, before the next is made: so the peak
+      // memory is the town's meshes and one mesh being made, not a town of builders.
+      if (auto ground = takeMesh(c.ground)) {
         bl::Object* g = maker_.make("Ground", root, kCityTag);
         o.always.push_back(maker_.render(*g, ground, materials_.surface, false));
         g->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*ground));
       }
       // Paint only shows near by, where the depth buffer can tell it from the road under it.
-      if (paint)
+      if (auto paint = takeMesh(c.markings))
         o.detail.push_back(
             maker_.render(*maker_.make("Paint", root, kCityTag), paint, materials_.surface, false));
-      if (rough) {
+      if (auto rough = takeMesh(c.rough)) {
         bl::Object* r = maker_.make("Rough Road", root, kRoughRoadTag);
         // The setts lie in world space, so they run on unbroken from one strip of road to the next.
         std::vector<bl::Vec2> uv;
@@ -307,10 +332,12 @@ class CityBuilder {
         o.always.push_back(maker_.render(*r, rough, materials_.cobbles, false));
         r->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*rough));
       }
+      auto detail = takeMesh(c.detail);
       if (detail) {
         counts_.triangles += detail->triangleCount();
         o.detail.push_back(maker_.render(*maker_.make("Detail", root, kCityTag), detail, materials_.surface));
       }
+      auto far = takeMesh(c.far);
       if (far) o.far.push_back(maker_.render(*maker_.make("Far", root, kCityTag), far, materials_.surface));
       bl::Object* furniture = nullptr;
       std::function<void()> makeIt;
@@ -327,7 +354,7 @@ class CityBuilder {
                              std::move(makeIt));
     }
     detailSwitch->update(m_.start.position);
-    if (auto country = built(chunks_.countryside)) {
+    if (auto country = takeMesh(chunks_.countryside)) {
       bl::Object* c = maker_.make("Countryside", *chunksRoot_, kCityTag);
       maker_.render(*c, country, materials_.surface, false);
       c->addComponent<bl::MeshCollider>()->setMesh(collisionOf(*country));
@@ -477,9 +504,11 @@ class CityBuilder {
         const float poleOffset = bl::dot(a.pole - a.stopLineCenter, rightOf(headingVector(a.heading)));
         // Poles are static: drawn with their chunk. Only the lamps are objects of their own.
         CityChunk& chunk = chunks_.at(a.pole);
-        chunk.detail.setTransform(light->transform().localToWorld());
-        addSignalHousing(chunk.detail, poleOffset);
-        chunk.detail.setTransform(bl::Mat4::identity());
+        draw(chunk, [place = light->transform().localToWorld(), poleOffset](CityChunk& k) {
+          k.detail.setTransform(place);
+          addSignalHousing(k.detail, poleOffset);
+          k.detail.setTransform(bl::Mat4::identity());
+        });
         bl::Object* pole = maker_.make("Pole", *light, kTrafficLightTag);
         auto* post = pole->addComponent<bl::BoxCollider>();
         post->setCenter({poleOffset, 2.3f, -1.0f});
@@ -596,6 +625,7 @@ class CityBuilder {
   CityChunks chunks_;
   bl::Object* chunksRoot_ = nullptr;
   FurnitureSleeper* sleeper_ = nullptr;
+  std::map<std::pair<int, int>, std::vector<std::function<void(CityChunk&)>>> meshJobs_;
   std::map<std::pair<int, int>, ChunkObjects> chunkObjects_;
 };
 

@@ -8,7 +8,7 @@
 #include "content/city/city_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace busline {
 
@@ -59,7 +59,10 @@ const CityModel* FallCatcher::model() const {
 
 void FallCatcher::refresh() {
   watched_.clear();
-  car_ = bl::Ref<bl::Object>(engine().findWithTag(kCarTag));
+  // A town has thousands of objects: the "Car" is looked for again only once it is gone
+  // or retagged, and the wheeled bodies come from the physics world.
+  if (!car_ || !car_->activeInHierarchy() || car_->tag() != kCarTag)
+    car_ = bl::Ref<bl::Object>(engine().findWithTag(kCarTag));
   auto watch = [&](bl::RigidBody* body) {
     if (!body) return;
     for (const auto& w : watched_) {
@@ -68,8 +71,9 @@ void FallCatcher::refresh() {
     watched_.emplace_back(body);
   };
   if (car_) watch(car_->getComponent<bl::RigidBody>());
-  for (bl::WheelCollider* wheel : engine().findObjectsOfType<bl::WheelCollider>())
-    watch(wheel->attachedRigidBody());
+  if (bl::PhysicsWorld* physics = engine().system<bl::PhysicsWorld>()) {
+    for (bl::RigidBody* body : physics->wheeledBodies()) watch(body);
+  }
 }
 
 void FallCatcher::everyPhysicsStep() {

@@ -29,7 +29,7 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
   for (auto& b : impl_->bodies) {
     if (b->inWorld && !b->kinematicInWorld && b->rb->useGravity()) {
       b->body->setGravity(impl_->gravity);
-      b->body->activate();
+      impl_->wake(*b, false);
     }
   }
 }
@@ -109,6 +109,14 @@ void PhysicsWorld::setMeshProvider(MeshProvider provider) {
 int PhysicsWorld::bodyCount() const {
   return static_cast<int>(impl_->bodies.size());
 }
+std::vector<RigidBody*> PhysicsWorld::wheeledBodies() const {
+  std::vector<RigidBody*> out;
+  for (const auto& b : impl_->bodies) {
+    if (!b->wheels.empty() && b->rb) out.push_back(b->rb);
+  }
+  return out;
+}
+
 int PhysicsWorld::colliderCount() const {
   return static_cast<int>(impl_->colliders.size());
 }
@@ -121,9 +129,9 @@ void PhysicsWorld::onPhysicsStep(float stepSeconds) {
   physics_detail::WorldImpl& w = *impl_;
   w.flush();
   w.moveKinematicBodies(stepSeconds);
-  for (auto& record : w.bodies) {
-    BodyRecord& b = *record;
-    if (!b.inWorld || b.kinematicInWorld) continue;
+  for (BodyRecord* live : w.liveBodies) {
+    BodyRecord& b = *live;
+    if (b.kinematicInWorld) continue;
     btRigidBody& body = *b.body;
     if (body.isActive()) {
       // Drag as 1 / (1 + drag * step): stable for any drag, 500 stops a body at once.
@@ -142,6 +150,7 @@ void PhysicsWorld::onPhysicsStep(float stepSeconds) {
   ++w.steps;
   w.writeBack();
   w.collectAndDispatch();
+  w.parkSleepers();
   stepWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

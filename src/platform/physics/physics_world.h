@@ -59,6 +59,8 @@ class PhysicsWorld : public EngineSystem {
   void setMeshProvider(MeshProvider provider);
 
   int bodyCount() const;
+  // The rigid bodies with wheel colliders (vehicles), without walking the scene.
+  std::vector<RigidBody*> wheeledBodies() const;
   int colliderCount() const;
   int64_t stepCount() const;
   // Wall time spent in the simulation steps so far (not in the every-physics-step hooks), s.

@@ -14,6 +14,12 @@
 // step: a city of standing colliders costs nothing until something moves near
 // it. Only colliders and bodies whose transforms moved are looked at again:
 // each record watches its transform and queues itself when it moves.
+//
+// A dynamic body asleep and touching nothing is parked the same way: out of
+// Bullet's world, a box widened by a margin left in the broad phase. Something
+// awake coming into that box (or code waking it) brings it back, still asleep,
+// before it can touch it, so that it meets it exactly as it would have; a town
+// of standing furniture costs nothing per step.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -113,7 +119,11 @@ struct BodyRecord : TransformWatcher {
   btVector3 preStepAngularVelocity{0, 0, 0};
   btTransform kinematicTarget;  // where code moved a kinematic body, taken at the next step
   bool hasKinematicTarget = false;
-  int stillSteps = 0;  // kinematic: steps since code last moved it
+  int stillSteps = 0;         // kinematic: steps since code last moved it
+  bool parked = false;        // asleep out of Bullet's world (inWorld stays true)
+  bool unparkQueued = false;  // in the world's list of bodies to bring back
+  int64_t touchedStep = -1;   // the last step after which it touched something
+  int64_t parkAgainStep = 0;  // the first step it may be parked again (something awake was near)
 };
 
 struct PairKey {
@@ -166,7 +176,9 @@ class WorldImpl {
   std::unique_ptr<OverlapFilter> filter;
   btVector3 gravity{0, -9.81f, 0};
 
-  std::vector<std::unique_ptr<BodyRecord>> bodies;         // by id
+  std::vector<std::unique_ptr<BodyRecord>> bodies;  // by id
+  std::vector<BodyRecord*> liveBodies;              // in Bullet's world, not parked; by id (steps walk these)
+  std::vector<BodyRecord*> unparkQueue;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // any order: removal swaps the last in
   std::vector<ColliderRecord*> movedColliders;  // transform moved since the last flush; null: removed
   std::vector<BodyRecord*> movedBodies;
@@ -218,6 +230,20 @@ class WorldImpl {
   // Rebuilds the static tree of the broad phase after many statics joined it.
   void rebalanceStatics();
   void writeBack();
+
+  // Parking sleepers (world_parking.cpp).
+  // Activates the body, and brings it back at the next flush when it is parked.
+  void wake(BodyRecord& b, bool force = true);
+  void queueUnpark(BodyRecord& b);
+  void unparkQueued();
+  // Parks the bodies that fell asleep touching nothing, with nothing awake near.
+  void parkSleepers();
+  void park(BodyRecord& b);
+  void unpark(BodyRecord& b);
+  void addLive(BodyRecord& b);
+  void removeLive(BodyRecord& b);
+  // Something whose coming near must bring a parked body back.
+  bool wakesParked(const ObjectOwner& owner) const;
 
   // Wheels (world_wheels.cpp).
   void stepWheels(float dt);

@@ -85,7 +85,7 @@ void RigidBody::setVelocity(Vec3 velocity) {
     return;
   }
   record_->body->setLinearVelocity(toBt(velocity));
-  if (velocity != Vec3{}) record_->body->activate(true);
+  if (velocity != Vec3{}) record_->world->wake(*record_);
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -98,7 +98,7 @@ void RigidBody::setAngularVelocity(Vec3 degreesPerSecond) {
     return;
   }
   record_->body->setAngularVelocity(toBt(degreesPerSecond * kDeg2Rad));
-  if (degreesPerSecond != Vec3{}) record_->body->activate(true);
+  if (degreesPerSecond != Vec3{}) record_->world->wake(*record_);
 }
 
 Vec3 RigidBody::pointVelocity(Vec3 worldPoint) const {
@@ -133,7 +133,7 @@ void RigidBody::addForce(Vec3 force, ForceMode mode) {
       body.setLinearVelocity(body.getLinearVelocity() + f);
       break;
   }
-  body.activate(true);
+  record_->world->wake(*record_);
 }
 
 void RigidBody::addRelativeForce(Vec3 force, ForceMode mode) {
@@ -159,7 +159,7 @@ void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
       body.applyImpulse(f * mass_, rel);
       break;
   }
-  body.activate(true);
+  record_->world->wake(*record_);
 }
 
 void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
@@ -182,7 +182,7 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
       body.setAngularVelocity(body.getAngularVelocity() + t * kDeg2Rad);
       break;
   }
-  body.activate(true);
+  record_->world->wake(*record_);
 }
 
 void RigidBody::addRelativeTorque(Vec3 torque, ForceMode mode) {
@@ -194,7 +194,7 @@ bool RigidBody::isSleeping() const {
 }
 
 void RigidBody::wakeUp() {
-  if (record_) record_->body->activate(true);
+  if (record_) record_->world->wake(*record_);
 }
 
 void RigidBody::sleep() {

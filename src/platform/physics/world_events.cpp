@@ -145,6 +145,10 @@ void WorldImpl::collectAndDispatch() {
         state.a = a;
         state.b = b;
         state.trigger = trigger;
+        // Only what touches nothing may be parked.
+        for (ColliderRecord* r : {a, b}) {
+          if (r->body) r->body->touchedStep = steps;
+        }
       }
       if (trigger || state.contacts.size() >= kMaxContactsPerPair) continue;
       btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;

@@ -117,7 +117,12 @@ WorldImpl* implOf(Engine& engine) {
 }
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet reserves pools for 4096 contact manifolds and pair algorithms up front (4 MB);
+  // a town has a few hundred pairs at most, and past the pool Bullet allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   // Bullet re-inserts a hundredth of its static tree every step for a hundred steps
@@ -146,8 +151,7 @@ WorldImpl::~WorldImpl() {
     if (r->collider) r->collider->record_ = nullptr;
   }
   for (auto& b : bodies) {
-    if (b->inWorld) world->removeRigidBody(b->body.get());
-    b->inWorld = false;
+    removeBodyFromWorld(*b);
     if (b->rb) b->rb->record_ = nullptr;
   }
 }
@@ -207,6 +211,14 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
       static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
   if (!o0 || !o1) return false;
   if (o0->body && o0->body == o1->body) return false;  // parts of one body never meet
+  // A parked body meets nothing; what is awake near it brings it back for the next step.
+  BodyRecord* parked0 = !o0->collider && o0->body->parked ? o0->body : nullptr;
+  BodyRecord* parked1 = !o1->collider && o1->body->parked ? o1->body : nullptr;
+  if (parked0 || parked1) {
+    if (parked0 && world_.wakesParked(*o1)) world_.queueUnpark(*parked0);
+    if (parked1 && world_.wakesParked(*o0)) world_.queueUnpark(*parked1);
+    return false;
+  }
   // A body's compound object with no solid collider stands for nothing.
   if (!o0->collider && o0->body->solids.empty()) return false;
   if (!o1->collider && o1->body->solids.empty()) return false;
@@ -371,8 +383,9 @@ void WorldImpl::placeSingleObject(ColliderRecord& r) {
   r.object->setWorldTransform(toBt(position, rotation));
   r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
   if (r.inWorld) {
-    world->updateSingleAabb(r.object.get());
+    // Awake before the broad phase looks, so that it brings back parked bodies it now meets.
     wakeStatic(r);
+    world->updateSingleAabb(r.object.get());
   }
 }
 
@@ -437,6 +450,7 @@ void WorldImpl::attach(ColliderRecord& r) {
   }
   r.object->setUserPointer(&r.owner);
   placeSingleObject(r);
+  if (r.kind == RecordKind::Trigger && !r.body) wakeStatic(r);
   insertObject(*r.object, r.body != nullptr);
   r.inWorld = true;
   // Bullet widens the box of what it updates by the contact threshold; do the same for
@@ -634,7 +648,17 @@ void WorldImpl::reassignSubtree(Object& root) {
 
 void WorldImpl::removeBodyFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
-  world->removeRigidBody(b.body.get());
+  if (b.parked) {
+    removeObject(*b.body);  // only its widened box is left, in the broad phase
+    b.parked = false;
+  } else {
+    world->removeRigidBody(b.body.get());
+    removeLive(b);
+  }
+  if (b.unparkQueued) {
+    std::erase(unparkQueue, &b);
+    b.unparkQueued = false;
+  }
   b.inWorld = false;
 }
 
@@ -643,6 +667,7 @@ void WorldImpl::addBodyToWorld(BodyRecord& b) {
   btRigidBody& body = *b.body;
   world->addRigidBody(&body);
   b.inWorld = true;
+  addLive(b);
   body.setDamping(0, 0);  // drag is applied by the world, as 1 / (1 + drag * step)
   body.setSleepingThresholds(0.05f, 0.05f);
   // A kinematic body that code leaves where it is falls asleep like any other (and so does
@@ -778,6 +803,7 @@ void WorldImpl::flush() {
       if (rescaled || !approximately(localPosition, r.localPosition, 1e-5f) ||
           !approximately(localRotation, r.localRotation, 1e-5f)) {
         b.dirty = true;
+        structureDirty = true;
       }
     } else if (rescaled && r.kind != RecordKind::Wheel) {
       detach(r);
@@ -787,8 +813,11 @@ void WorldImpl::flush() {
     }
   }
   movedColliders.clear();
-  for (auto& record : bodies) {
-    if (record->dirty) rebuildBody(*record);
+  // Every body marked for a rebuild marks the structure too: a town of bodies is not walked each step.
+  if (structureDirty) {
+    for (auto& record : bodies) {
+      if (record->dirty) rebuildBody(*record);
+    }
   }
   for (size_t i = 0; i < movedBodies.size(); ++i) {
     BodyRecord* moved = movedBodies[i];
@@ -806,11 +835,12 @@ void WorldImpl::flush() {
       pendingKinematic(b, pose);
     } else {
       b.body->setCenterOfMassTransform(pose);
-      b.body->activate(true);
+      wake(b);
     }
     for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
   }
   movedBodies.clear();
+  unparkQueued();
   structureDirty = false;
   syncedFrame = engine.time().frameCount();
 }
@@ -834,8 +864,8 @@ void WorldImpl::pendingKinematic(BodyRecord& b, const btTransform& pose) {
 }
 
 void WorldImpl::moveKinematicBodies(float dt) {
-  for (auto& record : bodies) {
-    BodyRecord& b = *record;
+  for (BodyRecord* live : liveBodies) {
+    BodyRecord& b = *live;
     if (!b.kinematicInWorld || !b.inWorld) continue;
     btRigidBody& body = *b.body;
     if (!b.hasKinematicTarget) {
@@ -860,8 +890,8 @@ void WorldImpl::moveKinematicBodies(float dt) {
 }
 
 void WorldImpl::writeBack() {
-  for (auto& record : bodies) {
-    BodyRecord& b = *record;
+  for (BodyRecord* live : liveBodies) {
+    BodyRecord& b = *live;
     if (b.kinematicInWorld || !b.inWorld || !b.body->isActive()) continue;
     const btTransform& pose = b.body->getCenterOfMassTransform();
     Quat rotation = normalized(fromBt(pose.getRotation()));
@@ -893,13 +923,13 @@ void WorldImpl::resetPairsOf(btCollisionObject* object) {
   if (!object || !object->getBroadphaseHandle()) return;
   // Re-adding is the one way to make the broad phase look at every overlap again.
   bool moving = object->getWorldArrayIndex() >= 0;
+  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+  const bool staticTrigger =
+      !moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger;
+  if (staticTrigger) wakeStatic(*owner->collider);
   removeObject(*object);
   insertObject(*object, moving);
-  auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
-  if (!moving && owner && owner->collider && owner->collider->kind == RecordKind::Trigger) {
-    world->updateSingleAabb(object);
-    wakeStatic(*owner->collider);
-  }
+  if (staticTrigger) world->updateSingleAabb(object);
 }
 
 }  // namespace bl::physics_detail

@@ -108,9 +108,9 @@ constexpr int kTyreIterations = 4;
 
 void WorldImpl::stepWheels(float dt) {
   std::vector<Contact> contacts;
-  for (auto& record : bodies) {
-    BodyRecord& b = *record;
-    if (b.wheels.empty() || !b.inWorld) continue;
+  for (BodyRecord* live : liveBodies) {
+    BodyRecord& b = *live;
+    if (b.wheels.empty()) continue;
     btRigidBody& body = *b.body;
     bool kinematic = b.kinematicInWorld;
     // A vehicle whose driver changes something, or whose motor pushes, never sleeps;
@@ -260,7 +260,7 @@ void WorldImpl::stepWheels(float dt) {
           if (c.ground->body && c.ground->body->inWorld && !c.ground->body->kinematicInWorld) {
             btRigidBody& gb = *c.ground->body->body;
             gb.applyForce(toBt(-(suspension + c.force)), toBt(c.point) - gb.getCenterOfMassPosition());
-            gb.activate();
+            this->wake(*c.ground->body, false);
           }
           w.spin_ = c.out.spin;
           if (c.out.holding && !w.holding_) w.anchor_ = c.point;
