@@ -1,5 +1,6 @@
 #include "game/game_setup.h"
 
+#include "ads/ads_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "game/game_bench.h"
@@ -24,6 +25,7 @@ void registerGame(bl::Engine& engine) {
   registerInputTypes(engine);
   registerBusContent(engine);
   registerCityContent(engine);
+  registerAdsTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

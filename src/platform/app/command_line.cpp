@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/ads/sim_settings.h"
+
 namespace bl {
 namespace {
 
@@ -39,6 +41,16 @@ std::string usageText() {
     --script FILE                  timed input, JSON lines {"t": seconds, "do": ...}
                                    (a regular file of at most 16 MB)
     --autopilot                    the bus drives the level's route by itself
+    --sim PROFILE|FILE             how the simulated ad networks and analytics
+                                   behave (nothing is ever sent anywhere):
+                                   default, none (nothing fills), mobile-only,
+                                   video-only, video-skipped, video-failed,
+                                   slow (10 s loads), offline; or a JSON file
+                                   {"profile": "slow", "videoFill": [false, true],
+                                   "loadDelay": 2, "showDuration": 5,
+                                   "rewardedOutcome": "earned|closedEarly|failedToShow",
+                                   "videoOutcome": "finished|skipped|failed",
+                                   "online": true, ...}
     --data-dir DIR                 where saved progress and files go (headless
                                    runs default to a fresh temporary folder,
                                    removed at exit; a window uses the player's)
@@ -110,6 +122,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
          return "";
        }},
       {"--script", [&](const std::string& v) -> std::string { o.script = v; return v.empty() ? "empty --script" : ""; }},
+      {"--sim", [&](const std::string& v) -> std::string {
+         ads::SimSettings settings;
+         std::string error;
+         if (!ads::readSimOption(v, settings, error)) return error;
+         o.sim = v;
+         return "";
+       }},
       {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return v.empty() ? "empty --data-dir" : ""; }},
       {"--report", [&](const std::string& v) -> std::string { o.report = v; return v.empty() ? "empty --report" : ""; }},
       {"--bench", [&](const std::string& v) -> std::string { o.bench = v; return v.empty() ? "empty --bench" : ""; }},

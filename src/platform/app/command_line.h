@@ -28,6 +28,7 @@ struct CommandLine {
   unsigned long seed = 1;
   std::string script;
   bool autopilot = false;
+  std::string sim;                 // a profile name or a settings file of the simulated ad networks; empty: the template's
   std::string dataDir;
   std::optional<int> deviceMemoryMb;
   std::string report;              // file, or "-" for standard output

@@ -1,13 +1,17 @@
 #include "platform/app/engine_setup.h"
 
 #include <cstdlib>
+#include <optional>
 
+#include "platform/ads/ad_services.h"
 #include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
+#include "platform/device/toasts.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_module.h"
@@ -46,6 +50,20 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   registerRenderModule(engine, render);
   registerUiModule(engine);
   registerUiAnimBindings(engine);
+  engine.addSystem<ToastSystem>(engine);
+  engine.addSystem<ClipboardSystem>();
+  // The simulated ad networks; --sim was checked when the command line was read.
+  std::optional<ads::SimSettings> sim;
+  if (!options.sim.empty()) {
+    ads::SimSettings settings;
+    std::string error;
+    if (ads::readSimOption(options.sim, settings, error)) {
+      sim = settings;
+    } else {
+      engine.log().error(error);
+    }
+  }
+  ads::addSimulatedAdServices(engine, sim, dataFolder);
   if (hooks.registerGame) hooks.registerGame(engine);
 }
 

@@ -4,15 +4,54 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
+#include "platform/device/toasts.h"
 #include "platform/render/render_world.h"
 #include "platform/storage/store_system.h"
 
 namespace bl {
 
 using Json = nlohmann::json;
+
+namespace {
+
+// What the ad networks, analytics, toasts and clipboard did in the run, in order.
+void addAdsToReport(Engine& engine, Json& report) {
+  Json adEvents = Json::array();
+  Json analytics = Json::array();
+  if (ads::AdServices* services = ads::AdServices::find(engine)) {
+    if (ads::AdSimulation* sim = services->simulation()) {
+      for (const ads::AdEventRecord& e : sim->events()) {
+        Json entry = {{"t", e.time}, {"sdk", e.format}, {"event", e.event}};
+        if (!e.unit.empty()) entry["unit"] = e.unit;
+        if (!e.detail.empty()) entry["detail"] = e.detail;
+        adEvents.push_back(entry);
+      }
+    }
+    services->analytics().flush();
+    for (const std::string& name : services->analytics().loggedEvents()) analytics.push_back(name);
+  }
+  report["adEvents"] = adEvents;
+  report["analyticsEvents"] = analytics;
+  Json toasts = Json::array();
+  if (ToastSystem* t = ToastSystem::find(engine)) {
+    for (const ToastSystem::Shown& shown : t->history()) {
+      toasts.push_back({{"t", shown.time}, {"text", shown.text}});
+    }
+  }
+  report["toasts"] = toasts;
+  Json copies = Json::array();
+  if (ClipboardSystem* c = ClipboardSystem::find(engine)) {
+    for (const std::string& text : c->copies()) copies.push_back(text);
+  }
+  report["clipboard"] = copies;
+}
+
+}  // namespace
 
 Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples) {
   Json report;
@@ -45,6 +84,7 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   }
   report["savedKeys"] = saved;
   report["runOverrides"] = overridden;
+  addAdsToReport(engine, report);
   return report;
 }
 
