@@ -3,6 +3,7 @@
 #include "ads/ads_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
+#include "content/levels/level_file.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
@@ -36,6 +37,10 @@ bl::AppHooks gameHooks() {
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;
   hooks.runBench = runGameBench;
+  hooks.validateGameData = [](const std::string& assetsFolder) {
+    LevelFilesCheck levels = checkLevelFiles(assetsFolder, LevelsData::kLevelCount);
+    return bl::GameDataCheck{"level files", levels.files, std::move(levels.errors)};
+  };
   return hooks;
 }
 
