@@ -3,11 +3,15 @@
 #include "ads/ads_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
+#include "content/levels/level_builder.h"
 #include "content/levels/level_file.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
+#include "level/level_types.h"
+#include "missions/mission_types.h"
 #include "platform/core/engine.h"
+#include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
 #include "vehicle/cameras/camera_types.h"
@@ -27,6 +31,10 @@ void registerGame(bl::Engine& engine) {
   registerBusContent(engine);
   registerCityContent(engine);
   registerAdsTypes(engine);
+  registerLevelTypes(engine);
+  registerLevelContent(engine);
+  registerMissionTypes(engine);
+  registerReplayTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
