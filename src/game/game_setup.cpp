@@ -40,7 +40,7 @@ void registerGame(bl::Engine& engine) {
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "CityTest";  // until the boot and menu scenes exist: drive a bus in the city
+  hooks.bootScene = "Level";  // until the front end exists: the level scene at the saved level
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;
