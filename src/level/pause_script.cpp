@@ -9,6 +9,7 @@
 #include "level/dialog_motion.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/tween/tween_system.h"
 #include "state/constants.h"
@@ -192,8 +193,9 @@ void PauseScript::HideDialog() {
   if (bl::Object* bus = findBus()) {
     if (auto* body = bus->getComponent<bl::RigidBody>()) {
       body->setKinematic(heldKinematic_);
-      // The engine's kinematic switch stops a body dead: give back the speed it had.
+      // The engine's kinematic switch stops a body dead: apply it now, then give back the speed it had.
       if (!heldKinematic_) {
+        if (auto* world = engine().system<bl::PhysicsWorld>()) world->syncTransforms();
         body->setVelocity(heldVelocity_);
         body->setAngularVelocity(heldAngularVelocity_);
       }
