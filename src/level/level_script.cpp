@@ -32,7 +32,14 @@ void LevelScript::onCreate() {
     if (proModeMap) proModeMap->setActive(true);
     if (hudMenu) hudMenu->setActive(false);
   }
-  if (bl::deviceFacts(engine()).totalMemoryMb <= lowMemoryMb) cutForLowMemory();
+  lowMemory_ = bl::deviceFacts(engine()).totalMemoryMb <= lowMemoryMb;
+  if (lowMemory_) cutForLowMemory();
+}
+
+void LevelScript::onFirstFrame() {
+  // A traffic root later in the scene is switched on by the scene load after this
+  // object's creation: switch it off again once everything has started.
+  if (lowMemory_ && traffic) traffic->setActive(false);
 }
 
 void LevelScript::switchOnLevel() {

@@ -22,6 +22,7 @@ class LevelScript : public bl::Component {
   int lowMemoryMb = 2000;               // at or below this much device memory: no shadows, no traffic
 
   void onCreate() override;
+  void onFirstFrame() override;
 
   static void describe(bl::TypeBuilder<LevelScript>& t);
 
@@ -30,6 +31,7 @@ class LevelScript : public bl::Component {
   void cutForLowMemory();
 
   bl::Ref<AdsManager> adsManager;  // declared for the level's ads, not used
+  bool lowMemory_ = false;
 };
 
 }  // namespace busline
