@@ -21,8 +21,8 @@ int busCount(bl::Engine& engine) {
 void startAtSavedLevel(bl::Engine& engine) {
   const int saved = SavedProgress(engine).unlockedLevels();
   if (saved < 1 || saved > LevelsData::kLevelCount) {
-    engine.log().warning("the saved \"Unlocked Levels\" is " + std::to_string(saved) + ", not a level (1 to " +
-                         std::to_string(LevelsData::kLevelCount) + "); level " +
+    engine.log().warning("the saved \"Unlocked Levels\" is " + std::to_string(saved) +
+                         ", not a level (1 to " + std::to_string(LevelsData::kLevelCount) + "); level " +
                          std::to_string(saved < 1 ? 1 : LevelsData::kLevelCount) + " is started");
   }
   Constants::levelNum = saved < 1 ? 1 : (saved > LevelsData::kLevelCount ? LevelsData::kLevelCount : saved);

@@ -3,7 +3,7 @@
 // stays set while a timed sequence runs (cleared however the sequence ends).
 namespace busline {
 
-inline constexpr float kDialogSlideDelay = 0.2f;    // s before a panel starts to move
+inline constexpr float kDialogSlideDelay = 0.2f;     // s before a panel starts to move
 inline constexpr float kDialogSlideSeconds = 0.55f;  // s a panel takes to slide in or out
 
 class RunningFlag {

@@ -10,7 +10,7 @@ namespace busline {
 
 namespace {
 
-constexpr float kTurnSeconds = 0.25f;    // s, gear button and panel width
+constexpr float kTurnSeconds = 0.25f;     // s, gear button and panel width
 constexpr float kScaleInSeconds = 0.35f;  // s
 constexpr float kBlockClicksSeconds = 0.4f;
 
@@ -110,7 +110,8 @@ void HUDSettings::SettingsClicked() {
   auto* tweens = engine().system<bl::TweenSystem>();
   bl::Ref<bl::Object> gear = settingBtn ? bl::Ref<bl::Object>(&settingBtn->object()) : bl::Ref<bl::Object>();
   bl::Ref<bl::Object> panelObject = panel ? bl::Ref<bl::Object>(&panel->object()) : bl::Ref<bl::Object>();
-  bl::Ref<bl::Object> buttons = buttonControls ? bl::Ref<bl::Object>(&buttonControls->object()) : bl::Ref<bl::Object>();
+  bl::Ref<bl::Object> buttons =
+      buttonControls ? bl::Ref<bl::Object>(&buttonControls->object()) : bl::Ref<bl::Object>();
   bl::Ref<bl::Object> steering =
       steeringControls ? bl::Ref<bl::Object>(&steeringControls->object()) : bl::Ref<bl::Object>();
   auto widthTween = [&](float from, float to, float delay) {
@@ -123,7 +124,8 @@ void HUDSettings::SettingsClicked() {
         });
   };
   if (panelOpened) {
-    if (tweens && gear) tweens->rotateAroundZ(gear, 90, kTurnSeconds).setDelay(0.1f).setEase(bl::Ease::SineOut);
+    if (tweens && gear)
+      tweens->rotateAroundZ(gear, 90, kTurnSeconds).setDelay(0.1f).setEase(bl::Ease::SineOut);
     widthTween(openWidth, closedWidth, 0.1f);
     scaleOut(buttons, 0);
     scaleOut(steering, 0.1f);
@@ -137,9 +139,10 @@ void HUDSettings::SettingsClicked() {
   }
   panelOpened = !panelOpened;
   if (tweens) {
-    tweens->delayedCall(bl::Ref<bl::Object>(&object()), kBlockClicksSeconds, [self = bl::Ref<HUDSettings>(this)] {
-      if (self) self->isShowinAnim = false;
-    });
+    tweens->delayedCall(bl::Ref<bl::Object>(&object()), kBlockClicksSeconds,
+                        [self = bl::Ref<HUDSettings>(this)] {
+                          if (self) self->isShowinAnim = false;
+                        });
   } else {
     isShowinAnim = false;
   }
@@ -161,8 +164,8 @@ void HUDSettings::ControlsClicked(int layout) {
   playClick();
   const int count = static_cast<int>(controls.size());
   if (layout < 1 || layout > count) {
-    engine().log().error("HUDSettings on '" + object().path() + "': no control layout " + std::to_string(layout) +
-                         " (layouts 1 to " + std::to_string(count) + ")");
+    engine().log().error("HUDSettings on '" + object().path() + "': no control layout " +
+                         std::to_string(layout) + " (layouts 1 to " + std::to_string(count) + ")");
     return;
   }
   if (controlNum >= 1 && controlNum <= count) {

@@ -26,9 +26,9 @@ class LevelManagerScript : public bl::Component {
   std::vector<bl::Ref<bl::Object>> thingsToHideOnStart;
   bool showObjcOnStart = false;
   bl::Ref<bl::Object> carCam;
-  float levelStartDelay = 1;                 // s
-  std::string musicName = "Music";           // the menu music object ended by the level start
-  float objectiveAfterCameraSeconds = 1;     // s between the driving camera and the objective
+  float levelStartDelay = 1;              // s
+  std::string musicName = "Music";        // the menu music object ended by the level start
+  float objectiveAfterCameraSeconds = 1;  // s between the driving camera and the objective
 
   void ShowObjective();
   void ShowItems();

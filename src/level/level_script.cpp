@@ -47,8 +47,9 @@ void LevelScript::switchOnLevel() {
   const int index = Constants::levelNum - 1;
   if (index < 0 || index >= count) {
     // Refused rather than switching on some other level's content.
-    engine().log().error("LevelScript on '" + object().path() + "': level " + std::to_string(Constants::levelNum) +
-                         " does not exist (levels 1 to " + std::to_string(count) + "); no level is switched on");
+    engine().log().error("LevelScript on '" + object().path() + "': level " +
+                         std::to_string(Constants::levelNum) + " does not exist (levels 1 to " +
+                         std::to_string(count) + "); no level is switched on");
     return;
   }
   transform().child(index)->object().setActive(true);

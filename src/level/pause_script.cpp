@@ -4,9 +4,9 @@
 
 #include "ads/ads_lookup.h"
 #include "ads/ads_manager.h"
+#include "level/dialog_motion.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "level/dialog_motion.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
@@ -253,8 +253,8 @@ void PauseScript::ControlsClicked(int layout) {
   playClick();
   const int count = static_cast<int>(controls.size());
   if (layout < 1 || layout > count) {
-    engine().log().error("PauseScript on '" + object().path() + "': no control layout " + std::to_string(layout) +
-                         " (layouts 1 to " + std::to_string(count) + ")");
+    engine().log().error("PauseScript on '" + object().path() + "': no control layout " +
+                         std::to_string(layout) + " (layouts 1 to " + std::to_string(count) + ")");
     return;
   }
   if (controlNum >= 1 && controlNum <= count) {

@@ -47,9 +47,9 @@ class PauseScript : public bl::Component {
   std::shared_ptr<bl::Sprite> sfxEnabled, sfxDisabled, mfxEnabled, mfxDisabled;
   std::vector<bl::Ref<bl::Object>> controls;  // entry 0 = layout 1
   bl::Ref<bl::Object> gamePlayUI;
-  bl::Ref<Sfx> sfx;  // empty: the scene's first Sfx
-  float pausedTimeScale = 0.00005f;       // not 0, so waits and tweens still creep on
-  float hiddenY = -650;                   // local y of the dialog when out of sight
+  bl::Ref<Sfx> sfx;                  // empty: the scene's first Sfx
+  float pausedTimeScale = 0.00005f;  // not 0, so waits and tweens still creep on
+  float hiddenY = -650;              // local y of the dialog when out of sight
   std::string loadingScene = "LoadingScene";
   std::string mainMenuScene = "MainMenu";
   std::string levelListScene = "LevelSelection";

@@ -17,7 +17,8 @@ bl::Sequence PlayerCarSpawnerScript::placeBus() {
   co_await bl::waitSeconds(kPlaceAfterSeconds);
   bl::Object* bus = engine().findWithTag("Car");
   if (!bus) {
-    engine().log().error("PlayerCarSpawnerScript on '" + object().path() + "': no bus tagged \"Car\" to place");
+    engine().log().error("PlayerCarSpawnerScript on '" + object().path() +
+                         "': no bus tagged \"Car\" to place");
     co_return;
   }
   bus->transform().setPosition(transform().position());

@@ -17,8 +17,8 @@ namespace busline {
 
 class AutoType : public bl::Component {
  public:
-  float letterPause = 0.2f;       // s between characters
-  float completeDelay = 0.3f;     // s after the last character until the callbacks
+  float letterPause = 0.2f;    // s between characters
+  float completeDelay = 0.3f;  // s after the last character until the callbacks
 
   // Starts typing `message` into `textField` from an empty text; typing already
   // running is stopped, so two calls never interleave their characters.

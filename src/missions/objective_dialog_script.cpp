@@ -36,7 +36,8 @@ void ObjectiveDialogScript::describe(bl::TypeBuilder<ObjectiveDialogScript>& t) 
       .field("inputManagerName", &ObjectiveDialogScript::inputManagerName)
       .field("hiddenY", &ObjectiveDialogScript::hiddenY)
       .readout("tapCount", [](const ObjectiveDialogScript& d) { return d.tapCount; })
-      .readout("isFirstTimeDialogShow", [](const ObjectiveDialogScript& d) { return d.isFirstTimeDialogShow; })
+      .readout("isFirstTimeDialogShow",
+               [](const ObjectiveDialogScript& d) { return d.isFirstTimeDialogShow; })
       .message("TypeObjectiveText", &ObjectiveDialogScript::TypeObjectiveText)
       .message("showOkButton", &ObjectiveDialogScript::showOkButton)
       .message("OkClicked", &ObjectiveDialogScript::OkClicked)
@@ -53,7 +54,8 @@ void ObjectiveDialogScript::onFirstFrame() {
   }
   CutScene = engine().find(cutSceneName);
   const int index = Constants::levelNum - 1;
-  if (icon && index >= 0 && index < static_cast<int>(levelIcons.size()) && levelIcons[static_cast<size_t>(index)]) {
+  if (icon && index >= 0 && index < static_cast<int>(levelIcons.size()) &&
+      levelIcons[static_cast<size_t>(index)]) {
     icon->sprite = levelIcons[static_cast<size_t>(index)];
   }
   if (!sfx) sfx = engine().findObjectOfType<Sfx>();

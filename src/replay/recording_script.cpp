@@ -16,7 +16,8 @@ void RecordingScript::describe(bl::TypeBuilder<RecordingScript>& t) {
       .field("isOrbitCam", &RecordingScript::isOrbitCam)
       .field("minMove", &RecordingScript::minMove)
       .readout("recording", [](const RecordingScript& r) { return r.loopRunning_; })
-      .readout("historyLength", [](const RecordingScript& r) { return static_cast<int>(r.targetRecordArray.size()); })
+      .readout("historyLength",
+               [](const RecordingScript& r) { return static_cast<int>(r.targetRecordArray.size()); })
       .message("StartRecording", &RecordingScript::StartRecording)
       .message("StopRecording", &RecordingScript::StopRecording)
       .message("Rewind", &RecordingScript::Rewind);
@@ -70,8 +71,9 @@ void RecordingScript::StartRecording() {
   if (historyLength() == 0) {
     if (!reportedLength_) {
       reportedLength_ = true;
-      engine().log().error("RecordingScript on '" + object().path() + "': nothing can be recorded (_frameCount " +
-                           std::to_string(_frameCount) + ", timeDuration " + std::to_string(timeDuration) + ")");
+      engine().log().error("RecordingScript on '" + object().path() +
+                           "': nothing can be recorded (_frameCount " + std::to_string(_frameCount) +
+                           ", timeDuration " + std::to_string(timeDuration) + ")");
     }
     return;
   }
@@ -105,8 +107,8 @@ void RecordingScript::Rewind(int frameNum) {
   if (targetRecordArray.empty() || !findTarget()) return;
   const int last = static_cast<int>(targetRecordArray.size()) - 1;
   if (frameNum < 0 || frameNum > last) {
-    engine().log().warning("RecordingScript on '" + object().path() + "': no snapshot " + std::to_string(frameNum) +
-                           " (0 to " + std::to_string(last) + ")");
+    engine().log().warning("RecordingScript on '" + object().path() + "': no snapshot " +
+                           std::to_string(frameNum) + " (0 to " + std::to_string(last) + ")");
     return;
   }
   const TransformValues& v = targetRecordArray[static_cast<size_t>(frameNum)];

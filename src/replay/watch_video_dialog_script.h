@@ -15,9 +15,9 @@ class WatchVideoDialogScript : public bl::Component {
   bl::Ref<bl::Object> dialog;
   bl::Ref<bl::Object> levelFailedDialog;  // may be empty
   bl::Ref<bl::Object> rewindUI;
-  float shownY = -28;      // local y of the box on screen
-  float hiddenY = -650;    // where it slides up from
-  float goneY = -620;      // where "not now" slides it to
+  float shownY = -28;          // local y of the box on screen
+  float hiddenY = -650;        // where it slides up from
+  float goneY = -620;          // where "not now" slides it to
   float videoWaitSeconds = 8;  // a video that has not started by then is taken as failed
 
   void YesClicked();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,8 @@ using json = nlohmann::json;
 
 const json& sampleAt(const json& report, const std::string& path, const std::string& field, double t) {
   for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6) return s["value"];
+    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
+      return s["value"];
   }
   static const json missing;
   ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
@@ -37,8 +39,9 @@ float distance(const json& a, const json& b) {
 json runLevel(const std::string& name, const std::string& script, const std::vector<std::string>& extra) {
   const std::string file = e2e::tempPath("level-" + name + ".jsonl");
   e2e::writeFile(file, script);
-  std::vector<std::string> args = {"--headless", "--scene", "Level", "--script", file, "--data-dir",
-                                   e2e::tempPath("level-data-" + name), "--report", "-"};
+  std::vector<std::string> args = {
+      "--headless", "--scene", "Level", "--script", file, "--data-dir", e2e::tempPath("level-data-" + name),
+      "--report",   "-"};
   args.insert(args.end(), extra.begin(), extra.end());
   auto r = e2e::runBusline(args);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -52,7 +55,8 @@ const char* const kOk = "Canvas/ObjectiveDialog/Dialog/OK";
 
 TEST(LevelScene, LevelThreeInProModeOnASmallPhoneStartsTypesAndHandsOverTheBus) {
   std::string script;
-  for (const char* path : {"Levels/Level2", "Levels/Level3", "Levels/Level4"}) script += sample(0.5, path, "Object", "activeSelf");
+  for (const char* path : {"Levels/Level2", "Levels/Level3", "Levels/Level4"})
+    script += sample(0.5, path, "Object", "activeSelf");
   script += sample(0.5, "Canvas/HUD/LevelText", "Text", "text");
   script += sample(0.5, "Canvas/HUD/ProMap", "Object", "activeSelf");
   script += sample(0.5, "Canvas/HUD/EasyMap", "Object", "activeSelf");
@@ -62,7 +66,8 @@ TEST(LevelScene, LevelThreeInProModeOnASmallPhoneStartsTypesAndHandsOverTheBus) 
   script += sample(0.5, "Bus1", "Transform", "position");
   script += sample(0.5, "Levels/Level3/PlayerCarSpawner", "Transform", "position");
   script += sample(0.5, "Bus1", "RigidBody", "isKinematic");
-  // Objective of 45 characters: 2 s to open, 0.25 + 0.75 s to slide, then 45 letters at 0.05 s plus a frame each.
+  // Objective of 45 characters: 2 s to open, 0.25 + 0.75 s to slide, then 45 letters at 0.05 s plus a frame
+  // each.
   script += sample(4.0, kObjText, "Text", "text");
   script += sample(7.5, kObjText, "Text", "text");
   script += sample(7.5, kOk, "Object", "activeSelf");
@@ -71,7 +76,8 @@ TEST(LevelScene, LevelThreeInProModeOnASmallPhoneStartsTypesAndHandsOverTheBus) 
   script += sample(7.8, "Recorder", "RecordingScript", "recording");
   script += sample(7.8, "Canvas/HUD", "Object", "activeSelf");
   script += e2e::quit(8);
-  const json report = runLevel("three", script, {"--level", "3", "--mode", "pro", "--device-memory-mb", "2000"});
+  const json report =
+      runLevel("three", script, {"--level", "3", "--mode", "pro", "--device-memory-mb", "2000"});
   EXPECT_EQ(sampleAt(report, "Levels/Level3", "activeSelf", 0.5), true);
   EXPECT_EQ(sampleAt(report, "Levels/Level2", "activeSelf", 0.5), false);
   EXPECT_EQ(sampleAt(report, "Levels/Level4", "activeSelf", 0.5), false);
@@ -139,12 +145,14 @@ TEST(LevelScene, ARewindPutsTheBusBackOnAnEarlierRecordedPose) {
   script += sample(13, "Bus1", "Transform", "position");
   script += sample(13, "Recorder", "RecordingScript", "historyLength");
   // Ten samples a second: entry 20 is about two seconds of driving back.
-  script += e2e::line(13.1, "\"do\": \"message\", \"path\": \"Recorder\", \"method\": \"Rewind\", \"arg\": 20");
+  script +=
+      e2e::line(13.1, "\"do\": \"message\", \"path\": \"Recorder\", \"method\": \"Rewind\", \"arg\": 20");
   script += sample(13.1, "Bus1", "Transform", "position");
   script += e2e::quit(13.2);
   const json report = runLevel("rewind", script, {"--level", "1"});
   EXPECT_EQ(sampleAt(report, "Recorder", "historyLength", 13), 50);
-  const float back = distance(sampleAt(report, "Bus1", "position", 13), sampleAt(report, "Bus1", "position", 13.1));
+  const float back =
+      distance(sampleAt(report, "Bus1", "position", 13), sampleAt(report, "Bus1", "position", 13.1));
   EXPECT_GT(back, 3) << "the bus went back along its drive";
 }
 
@@ -154,10 +162,39 @@ TEST(LevelScene, EveryLevelStartsWithItsObjective) {
     std::string script = sample(0.5, "Levels/Level" + std::to_string(level), "Object", "activeSelf");
     script += sample(2.5, "Canvas/ObjectiveDialog", "Object", "activeSelf");
     script += e2e::quit(2.6);
-    const json report = runLevel("every-" + std::to_string(level), script, {"--level", std::to_string(level)});
+    const json report =
+        runLevel("every-" + std::to_string(level), script, {"--level", std::to_string(level)});
     EXPECT_EQ(sampleAt(report, "Levels/Level" + std::to_string(level), "activeSelf", 0.5), true);
     EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 2.5), true);
     EXPECT_FALSE(report["state"]["levelObj"].get<std::string>().empty());
+  }
+}
+
+}  // namespace
+}  // namespace busline
+
+namespace busline {
+namespace {
+
+TEST(LevelScene, APlainStartOpensTheLevelSceneAtTheSavedLevel) {
+  struct Case {
+    int saved;
+    int level;
+    bool warned;
+  };
+  for (const Case c : {Case{5, 5, false}, Case{40, 13, true}}) {
+    SCOPED_TRACE(c.saved);
+    const std::string data = e2e::tempPath("plain-start-" + std::to_string(c.saved));
+    std::filesystem::create_directories(data);
+    e2e::writeFile(data + "/progress.json",
+                   "{\"version\": 1, \"values\": {\"Unlocked Levels\": " + std::to_string(c.saved) + "}}");
+    auto r = e2e::runBusline({"--headless", "--seconds", "0.5", "--data-dir", data, "--report", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json report = parseReport(r);
+    EXPECT_EQ(report["scene"], "Level");
+    EXPECT_EQ(report["state"]["levelNum"], c.level);
+    EXPECT_EQ(report["warnings"].dump().find("Unlocked Levels") != std::string::npos, c.warned)
+        << report["warnings"];
   }
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "level/level_fixture.h"
 #include "level/level_manager_script.h"
 #include "level/level_script.h"
 #include "level/player_car_spawner_script.h"
-#include "level/level_fixture.h"
 #include "platform/device/device_facts.h"
 #include "platform/render/light.h"
 #include "platform/ui/text.h"
@@ -32,7 +32,8 @@ LevelScene makeLevelScene(LevelFixture& f, int memoryMb) {
   s.proMap = f.engine.createObject("ProMap", nullptr, false);
   s.menu = f.engine.createObject("Menu");
   s.levels = f.engine.createObject("Levels", nullptr, false);
-  for (int i = 1; i <= 3; ++i) f.engine.createObject("Level" + std::to_string(i), &s.levels->transform(), false);
+  for (int i = 1; i <= 3; ++i)
+    f.engine.createObject("Level" + std::to_string(i), &s.levels->transform(), false);
   auto* script = s.levels->addComponent<LevelScript>();
   script->easyModeMap = s.easyMap;
   script->proModeMap = s.proMap;
@@ -51,7 +52,8 @@ TEST(LevelScriptTest, SwitchesOnTheChosenLevelOrRefusesOneOutOfRange) {
     Constants::levelNum = c.levelNum;
     LevelScene s = makeLevelScene(f, 4000);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(s.levels->transform().child(i)->object().activeSelf(), i == c.childOn) << "level " << c.levelNum;
+      EXPECT_EQ(s.levels->transform().child(i)->object().activeSelf(), i == c.childOn)
+          << "level " << c.levelNum;
     }
     EXPECT_EQ(f.loggedError("does not exist"), c.childOn < 0) << "level " << c.levelNum;
   }
@@ -63,12 +65,15 @@ TEST(LevelScriptTest, ModeMapsAndLowMemoryCuts) {
     int memoryMb;
     bool easyMap, proMap, menu, shadows, traffic;
   };
-  for (const Case c : {Case{true, 2001, true, false, true, true, true}, Case{false, 2001, false, true, false, true, true},
-                       Case{true, 2000, true, false, true, false, false}, Case{false, 512, false, true, false, false, false}}) {
+  for (const Case c :
+       {Case{true, 2001, true, false, true, true, true}, Case{false, 2001, false, true, false, true, true},
+        Case{true, 2000, true, false, true, false, false},
+        Case{false, 512, false, true, false, false, false}}) {
     LevelFixture f;
     Constants::easyModeSelected = c.easy;
     LevelScene s = makeLevelScene(f, c.memoryMb);
-    const std::string what = std::string(c.easy ? "easy" : "pro") + " at " + std::to_string(c.memoryMb) + " MB";
+    const std::string what =
+        std::string(c.easy ? "easy" : "pro") + " at " + std::to_string(c.memoryMb) + " MB";
     EXPECT_EQ(s.easyMap->activeSelf(), c.easyMap) << what;
     EXPECT_EQ(s.proMap->activeSelf(), c.proMap) << what;
     EXPECT_EQ(s.menu->activeSelf(), c.menu) << what;
@@ -109,7 +114,8 @@ TEST(LevelManagerTest, TheStoredLayoutIsShownAndOneOutOfRangeFallsBackToLayoutOn
     int shown;
     bool error;
   };
-  for (const Case c : {Case{0, 1, false}, Case{1, 1, false}, Case{2, 2, false}, Case{3, 1, true}, Case{-1, 1, true}}) {
+  for (const Case c :
+       {Case{0, 1, false}, Case{1, 1, false}, Case{2, 2, false}, Case{3, 1, true}, Case{-1, 1, true}}) {
     LevelFixture f;
     if (c.stored != 0) f.progress().setControls(c.stored);
     ManagerScene s = makeManager(f);

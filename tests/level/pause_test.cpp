@@ -77,8 +77,8 @@ TEST(PauseTest, ResumeDuringTheSlideInAndPauseDuringTheSlideOut) {
     bool pauseAgain;      // the second click is a pause during the slide-out
     bool endsPaused;
   };
-  for (const Case c : {Case{"resume during slide-in", 0.3, false, false},
-                       Case{"pause during slide-out", 0.3, true, true}}) {
+  for (const Case c :
+       {Case{"resume during slide-in", 0.3, false, false}, Case{"pause during slide-out", 0.3, true, true}}) {
     LevelFixture f;
     PauseScene s = makePause(f);
     s.pause->PauseClicked();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "level/level_fixture.h"
+#include "platform/ui/slider.h"
 #include "replay/recording_script.h"
 #include "replay/rewind_script.h"
 #include "replay/watch_video_dialog_script.h"
-#include "platform/ui/slider.h"
 
 namespace busline {
 namespace {
@@ -23,7 +23,8 @@ RecordingScript* makeRecorder(LevelFixture& f, int frameCount = 10, float second
 // Drives the bus along +x at `speed` m/s for `seconds`.
 void drive(LevelFixture& f, bl::Object* bus, float speed, double seconds) {
   for (double t = 0; t < seconds; t += test::kLevelFrame) {
-    bus->transform().setPosition(bus->transform().position() + bl::Vec3{speed * static_cast<float>(test::kLevelFrame), 0, 0});
+    bus->transform().setPosition(bus->transform().position() +
+                                 bl::Vec3{speed * static_cast<float>(test::kLevelFrame), 0, 0});
     f.engine.runFrame(test::kLevelFrame);
   }
 }

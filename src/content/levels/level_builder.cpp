@@ -39,7 +39,8 @@ LanePlace bayPlace(const LaneNetwork& lanes, const Bay& bay) {
   return {bay.accessLane, bl::dot(bay.accessPoint - s.start, s.direction)};
 }
 
-bl::Object* marker(bl::Engine& engine, const std::string& name, bl::Object& parent, Vec3 position, float heading) {
+bl::Object* marker(bl::Engine& engine, const std::string& name, bl::Object& parent, Vec3 position,
+                   float heading) {
   bl::Object* o = engine.createObject(name, &parent.transform());
   o->transform().setPosition(position);
   o->transform().setEulerAngles({0, heading, 0});
@@ -80,7 +81,8 @@ void placeRoute(bl::Engine& engine, bl::Object& level, const LevelFile& file, co
   for (size_t k = 1; k < stops.size(); ++k) {
     const LaneRoute leg = planner.plan(stops[k - 1], stops[k]);
     if (!leg.found) {
-      ctx.error("levels: level " + std::to_string(file.level) + ": no legal drive to route stop " + std::to_string(k));
+      ctx.error("levels: level " + std::to_string(file.level) + ": no legal drive to route stop " +
+                std::to_string(k));
       continue;
     }
     for (Vec2 p : RoutePlanner::pointsEvery(leg, kGateSpacing)) {
@@ -122,7 +124,8 @@ void generateLevels(bl::Object& target, const nlohmann::json& params, bl::LoadCo
   for (auto it = params.begin(); it != params.end(); ++it) {
     if (it.key() == "city" && it->is_string()) {
       cityName = it->get<std::string>();
-    } else if (it.key() == "count" && it->is_number_integer() && it->get<int>() >= 1 && it->get<int>() <= 99) {
+    } else if (it.key() == "count" && it->is_number_integer() && it->get<int>() >= 1 &&
+               it->get<int>() <= 99) {
       count = it->get<int>();
     } else {
       ctx.error("levels: bad parameter '" + it.key() + "' (\"city\": a root's name, \"count\": 1 to 99)");

@@ -19,7 +19,8 @@ namespace {
 // Reads one level file, collecting errors with their places.
 class LevelReader {
  public:
-  LevelReader(std::string file, std::vector<bl::LoadError>& errors) : file_(std::move(file)), errors_(errors) {}
+  LevelReader(std::string file, std::vector<bl::LoadError>& errors)
+      : file_(std::move(file)), errors_(errors) {}
 
   void error(const std::string& pointer, const std::string& message) {
     errors_.push_back({file_, pointer.empty() ? "/" : pointer, message});
@@ -91,7 +92,8 @@ class LevelReader {
     return *name;
   }
 
-  std::optional<std::vector<float>> numbers(const Json& json, const std::string& at, size_t count, float limit) {
+  std::optional<std::vector<float>> numbers(const Json& json, const std::string& at, size_t count,
+                                            float limit) {
     if (!json.is_array() || json.size() != count) {
       error(at, "expected " + std::to_string(count) + " numbers");
       return std::nullopt;
@@ -106,7 +108,8 @@ class LevelReader {
   }
 
   // A list of names, each one of `allowed`, none twice.
-  std::vector<std::string> names(const Json& json, const std::string& at, const std::vector<std::string>& allowed) {
+  std::vector<std::string> names(const Json& json, const std::string& at,
+                                 const std::vector<std::string>& allowed) {
     std::vector<std::string> out;
     if (!json.is_array()) {
       error(at, "expected a list of names");
@@ -160,7 +163,8 @@ void readStart(LevelReader& r, const Json& json, LevelStart& start) {
     if (json.contains("heading")) r.error(at + "/heading", "a destination's bay gives the heading itself");
     return;
   }
-  if (auto p = r.numbers(json["position"], at + "/position", 3, kCityLimit)) start.position = bl::Vec3{(*p)[0], (*p)[1], (*p)[2]};
+  if (auto p = r.numbers(json["position"], at + "/position", 3, kCityLimit))
+    start.position = bl::Vec3{(*p)[0], (*p)[1], (*p)[2]};
   if (json.contains("heading")) {
     if (auto h = r.number(json["heading"], at + "/heading", -360, 360)) start.heading = *h;
   }
@@ -181,7 +185,8 @@ void readRoute(LevelReader& r, const Json& json, std::vector<LevelWaypoint>& rou
         r.error(at, "a waypoint needs \"point\"");
         continue;
       }
-      if (auto p = r.numbers(json[i]["point"], at + "/point", 2, kCityLimit)) w.point = bl::Vec2{(*p)[0], (*p)[1]};
+      if (auto p = r.numbers(json[i]["point"], at + "/point", 2, kCityLimit))
+        w.point = bl::Vec2{(*p)[0], (*p)[1]};
     }
     route.push_back(w);
   }
@@ -216,14 +221,18 @@ void readSpots(LevelReader& r, const Json& json, std::vector<LevelSpot>& spots) 
       }
     }
     spot.destination = r.destination(s["destination"], at + "/destination");
-    if (s.contains("directionTest")) spot.directionTest = r.boolean(s["directionTest"], at + "/directionTest").value_or(false);
+    if (s.contains("directionTest"))
+      spot.directionTest = r.boolean(s["directionTest"], at + "/directionTest").value_or(false);
     if (s.contains("objText")) spot.objText = r.string(s["objText"], at + "/objText").value_or("");
-    if (s.contains("passengers")) spot.passengers = r.integer(s["passengers"], at + "/passengers", 0, kMaxPassengers).value_or(0);
+    if (s.contains("passengers"))
+      spot.passengers = r.integer(s["passengers"], at + "/passengers", 0, kMaxPassengers).value_or(0);
     const bool last = i + 1 == json.size();
     if (last != (spot.kind == SpotKind::Parking)) {
-      r.error(at + "/kind", last ? "the last spot must be the parking" : "only the last spot may be the parking");
+      r.error(at + "/kind",
+              last ? "the last spot must be the parking" : "only the last spot may be the parking");
     }
-    if (!last && spot.objText.empty()) r.error(at, "a spot before the parking needs \"objText\" for the next objective");
+    if (!last && spot.objText.empty())
+      r.error(at, "a spot before the parking needs \"objText\" for the next objective");
     spots.push_back(spot);
   }
 }
@@ -249,8 +258,8 @@ const std::vector<std::string>& levelGaugeNames() {
 }
 
 const std::vector<std::string>& levelHazardNames() {
-  static const std::vector<std::string> kNames{"bomb", "police", "gangsters", "pedestrians", "prisoners",
-                                               "soldiers", "animals"};
+  static const std::vector<std::string> kNames{"bomb",      "police",   "gangsters", "pedestrians",
+                                               "prisoners", "soldiers", "animals"};
   return kNames;
 }
 
@@ -261,19 +270,26 @@ const std::vector<std::string>& extraCameraPathNames() {
 
 const char* spotKindName(SpotKind kind) {
   switch (kind) {
-    case SpotKind::Pickup: return "pickup";
-    case SpotKind::Fuel: return "fuel";
-    case SpotKind::Parking: return "parking";
+    case SpotKind::Pickup:
+      return "pickup";
+    case SpotKind::Fuel:
+      return "fuel";
+    case SpotKind::Parking:
+      return "parking";
   }
   return "parking";
 }
 
 const char* trafficKindName(TrafficKind kind) {
   switch (kind) {
-    case TrafficKind::None: return "none";
-    case TrafficKind::NodePath: return "nodePath";
-    case TrafficKind::Ai: return "ai";
-    case TrafficKind::Mixed: return "mixed";
+    case TrafficKind::None:
+      return "none";
+    case TrafficKind::NodePath:
+      return "nodePath";
+    case TrafficKind::Ai:
+      return "ai";
+    case TrafficKind::Mixed:
+      return "mixed";
   }
   return "mixed";
 }
@@ -281,8 +297,9 @@ const char* trafficKindName(TrafficKind kind) {
 LevelFile parseLevelFile(const Json& json, const std::string& file, std::vector<bl::LoadError>& errors) {
   LevelReader r(file, errors);
   LevelFile level;
-  if (!r.object(json, "", {"level", "start", "route", "spots", "gauges", "hazards", "traffic", "cutScene",
-                           "showObjcOnStart"})) {
+  if (!r.object(json, "",
+                {"level", "start", "route", "spots", "gauges", "hazards", "traffic", "cutScene",
+                 "showObjcOnStart"})) {
     return level;
   }
   for (const char* required : {"level", "start", "spots"}) {
@@ -304,7 +321,8 @@ LevelFile parseLevelFile(const Json& json, const std::string& file, std::vector<
     }
   }
   if (json.contains("cutScene")) level.cutScene = r.names(json["cutScene"], "/cutScene", cameraPathNames());
-  if (json.contains("showObjcOnStart")) level.showObjcOnStart = r.boolean(json["showObjcOnStart"], "/showObjcOnStart").value_or(false);
+  if (json.contains("showObjcOnStart"))
+    level.showObjcOnStart = r.boolean(json["showObjcOnStart"], "/showObjcOnStart").value_or(false);
   // Without one of the two no objective dialog ever opens.
   if (level.cutScene.empty() == !level.showObjcOnStart) {
     r.error("", "give either a non-empty \"cutScene\" or \"showObjcOnStart\": true");
@@ -350,16 +368,17 @@ LevelFilesCheck checkLevelFiles(const std::string& assetsFolder, int count) {
     ++check.files;
     auto level = loadLevelFile(path, check.errors);
     if (level && level->level != n) {
-      check.errors.push_back({path, "/level", "says level " + std::to_string(level->level) + " in the file of level " +
-                                                 std::to_string(n)});
+      check.errors.push_back(
+          {path, "/level",
+           "says level " + std::to_string(level->level) + " in the file of level " + std::to_string(n)});
     }
   }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (!expected.count(name)) {
-      check.errors.push_back({entry.path().generic_string(), "/", "not a level file (levels are level01.json to " +
-                                                                       levelFileName(count) + ")"});
+      check.errors.push_back({entry.path().generic_string(), "/",
+                              "not a level file (levels are level01.json to " + levelFileName(count) + ")"});
     }
   }
   return check;

@@ -17,7 +17,7 @@
 namespace busline {
 
 struct LevelStart {
-  std::string destination;  // the bus stands in this destination's bay, facing out of it
+  std::string destination;           // the bus stands in this destination's bay, facing out of it
   std::optional<bl::Vec3> position;  // or an explicit pose (m)
   float heading = 0;                 // deg, with `position`
 };
@@ -60,7 +60,8 @@ const char* spotKindName(SpotKind kind);
 const char* trafficKindName(TrafficKind kind);
 
 // Appends every problem to `errors`, each naming `file` and the JSON pointer of the bad value.
-LevelFile parseLevelFile(const nlohmann::json& json, const std::string& file, std::vector<bl::LoadError>& errors);
+LevelFile parseLevelFile(const nlohmann::json& json, const std::string& file,
+                         std::vector<bl::LoadError>& errors);
 
 // "assets/levels/level07.json" style names, 1-based.
 std::string levelFileName(int levelNum);

@@ -19,9 +19,9 @@ struct LanePlace {
 
 struct LaneRoute {
   bool found = false;
-  std::vector<int> lanes;       // in driving order, from the start's lane to the goal's
+  std::vector<int> lanes;        // in driving order, from the start's lane to the goal's
   std::vector<bl::Vec2> points;  // start, every lane end and start passed, goal
-  float length = 0;             // m along `points`
+  float length = 0;              // m along `points`
 };
 
 class RoutePlanner {

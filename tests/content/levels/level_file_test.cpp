@@ -56,7 +56,8 @@ TEST(LevelFile, EachMistakeIsNamedByItsPointer) {
   };
   const Case cases[] = {
       {"unknown top field", "/colour", "red", "/colour", "unknown field"},
-      {"unknown destination", "/start/destination", "Moon", "/start/destination", "unknown destination 'Moon'"},
+      {"unknown destination", "/start/destination", "Moon", "/start/destination",
+       "unknown destination 'Moon'"},
       {"start by name and pose", "/start/position", Json::array({0, 0, 0}), "/start", "either"},
       {"passengers out of range", "/spots/0/passengers", 41, "/spots/0/passengers", "out of range"},
       {"negative passengers", "/spots/0/passengers", -1, "/spots/0/passengers", "out of range"},
@@ -84,14 +85,16 @@ TEST(LevelFile, EachMistakeIsNamedByItsPointer) {
     ASSERT_FALSE(errors.empty()) << c.name;
     EXPECT_EQ(errors.front().file, "level02.json") << c.name;
     EXPECT_EQ(errors.front().pointer, c.errorPointer) << c.name << ": " << errors.front().message;
-    EXPECT_NE(errors.front().message.find(c.says), std::string::npos) << c.name << ": " << errors.front().message;
+    EXPECT_NE(errors.front().message.find(c.says), std::string::npos)
+        << c.name << ": " << errors.front().message;
   }
   EXPECT_TRUE(errorsOf(minimalLevel()).empty());
 }
 
 TEST(LevelFile, ParkingComesLastAndEarlierSpotsAnnounceTheNext) {
   Json json = minimalLevel();
-  json["spots"] = Json::parse(R"([{"kind": "parking", "destination": "Town"}, {"kind": "pickup", "destination": "Hotel"}])");
+  json["spots"] = Json::parse(
+      R"([{"kind": "parking", "destination": "Town"}, {"kind": "pickup", "destination": "Hotel"}])");
   const auto errors = errorsOf(json);
   auto says = [&](const std::string& pointer, const std::string& text) {
     for (const auto& e : errors) {

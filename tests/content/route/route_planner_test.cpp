@@ -25,7 +25,8 @@ std::string firstIllegalStep(const LaneNetwork& lanes, const LaneRoute& route) {
   for (size_t k = 1; k < route.lanes.size(); ++k) {
     const auto& next = lanes.segment(route.lanes[k - 1]).next;
     if (std::find(next.begin(), next.end(), route.lanes[k]) == next.end()) {
-      return "lane " + std::to_string(route.lanes[k - 1]) + " does not lead to " + std::to_string(route.lanes[k]);
+      return "lane " + std::to_string(route.lanes[k - 1]) + " does not lead to " +
+             std::to_string(route.lanes[k]);
     }
   }
   return "";
