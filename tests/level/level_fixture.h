@@ -35,7 +35,8 @@ struct LevelFixture {
   ScratchFolder folder;
   bl::Engine engine;
 
-  LevelFixture() {
+  // `ads`: how the simulated ad networks behave.
+  explicit LevelFixture(const bl::ads::SimSettings& ads = {}) {
     Constants::resetForTests();
     engine.log().setPrintLevel(bl::LogLevel::Error);
     engine.addAssetFolder(BUSLINE_ASSETS_DIR);
@@ -52,7 +53,7 @@ struct LevelFixture {
     bl::registerUiModule(engine);
     engine.addSystem<bl::ToastSystem>(engine);
     engine.addSystem<bl::ClipboardSystem>();
-    bl::ads::addSimulatedAdServices(engine, bl::ads::SimSettings{}, {});
+    bl::ads::addSimulatedAdServices(engine, ads, {});
     registerGame(engine);
   }
   ~LevelFixture() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/ads_lookup.h"
 #include "level/level_fixture.h"
 #include "platform/ui/slider.h"
 #include "replay/recording_script.h"
@@ -131,6 +132,38 @@ TEST(WatchVideoTest, NoVideoOrDecliningLeadsToTheLevelFailedScreen) {
     EXPECT_FALSE(o->activeSelf()) << (yes ? "yes" : "not now");
     EXPECT_TRUE(failed->activeSelf()) << (yes ? "yes" : "not now");
     EXPECT_FALSE(rewindUI->activeSelf()) << (yes ? "yes" : "not now");
+  }
+}
+
+TEST(WatchVideoTest, OnlyAPaidVideoOpensTheRewindAnyOtherEndOpensLevelFailed) {
+  using Outcome = bl::ads::RewardedOutcome;
+  struct Case {
+    const char* name;
+    Outcome outcome;
+    bool rewind;
+  };
+  for (const Case c :
+       {Case{"earned", Outcome::Earned, true}, Case{"closed early", Outcome::ClosedEarly, false},
+        Case{"failed to show", Outcome::FailedToShow, false}}) {
+    bl::ads::SimSettings ads;
+    ads.rewardedOutcome = c.outcome;
+    LevelFixture f(ads);
+    ASSERT_NE(ensureAdsManager(f.engine), nullptr);
+    f.run(3);  // the networks start and load
+    Constants::isLevelFail = true;
+    bl::Object* failed = f.engine.createObject("LevelFailed", nullptr, false);
+    bl::Object* rewindUI = f.engine.createObject("Rewind", nullptr, false);
+    bl::Object* o = f.engine.createObject("WatchVideo", nullptr, false);
+    auto* dialog = o->addComponent<WatchVideoDialogScript>();
+    dialog->dialog = f.engine.createObject("Dialog", &o->transform());
+    dialog->levelFailedDialog = failed;
+    dialog->rewindUI = rewindUI;
+    o->setActive(true);
+    f.run(0.1);
+    dialog->YesClicked();
+    f.run(12);
+    EXPECT_EQ(rewindUI->activeSelf(), c.rewind) << c.name;
+    EXPECT_EQ(failed->activeSelf(), !c.rewind) << c.name;
   }
 }
 
