@@ -200,3 +200,29 @@ TEST(LevelScene, APlainStartOpensTheLevelSceneAtTheSavedLevel) {
 
 }  // namespace
 }  // namespace busline
+
+namespace busline {
+namespace {
+
+TEST(LevelFiles, ValidateNamesTheFileAndPlaceOfABadLevel) {
+  const std::string assets = e2e::tempPath("level-files-assets");
+  std::filesystem::remove_all(assets);
+  std::filesystem::create_directories(assets + "/scenes");
+  std::filesystem::create_directories(assets + "/templates");
+  std::filesystem::create_directories(assets + "/levels");
+  e2e::writeFile(assets + "/scenes/Empty.json", "{\"objects\": []}");
+  e2e::writeFile(assets + "/levels/level01.json",
+                 "{\"level\": 1, \"start\": {\"destination\": \"Moon Base\"}, \"showObjcOnStart\": true,"
+                 " \"spots\": [{\"kind\": \"parking\", \"destination\": \"Town\"}]}");
+  ::setenv("BUSLINE_ASSETS", assets.c_str(), 1);
+  auto r = e2e::runBusline({"--validate"});
+  ::unsetenv("BUSLINE_ASSETS");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("level01.json: /start/destination: unknown destination 'Moon Base'"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("level02.json"), std::string::npos) << "a missing level is an error too:\n" << r.err;
+}
+
+}  // namespace
+}  // namespace busline
