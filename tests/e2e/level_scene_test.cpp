@@ -107,12 +107,13 @@ TEST(LevelScene, LevelThreeInProModeOnASmallPhoneStartsTypesAndHandsOverTheBus) 
   EXPECT_EQ(report["state"]["isFromGamePlay"], true);
 }
 
-// Hand over the bus, drive for a while, then the back key.
-std::string driveThenPause() {
+// Hand over the bus, drive for a while, then the back key or the heads-up pause button.
+std::string driveThenPause(bool button = false) {
   std::string s = e2e::click(7.6, kOk) + key(8, "up", "down");
   s += sample(9, "Bus1", "Transform", "position");
   s += key(11, "up", "up");
-  s += key(12, "escape", "down") + key(12.05, "escape", "up");
+  s += button ? e2e::click(12, "Canvas/HUD/Menu/PauseButton")
+              : key(12, "escape", "down") + key(12.05, "escape", "up");
   s += sample(13.5, "Bus1", "RigidBody", "isKinematic");
   s += sample(13.5, "Canvas/HUD", "Object", "activeSelf");
   s += sample(13.5, "Canvas/Pause", "PauseScript", "state");
@@ -135,8 +136,9 @@ TEST(LevelScene, EscapePausesAndResumeGivesTheBusBack) {
   EXPECT_EQ(sampleAt(report, "Canvas/Pause", "activeSelf", 15), false);
   EXPECT_DOUBLE_EQ(report["timeScale"].get<double>(), 1);
 
-  const json paused = runLevel("paused", driveThenPause() + e2e::quit(13.6), {"--level", "3"});
-  EXPECT_NEAR(paused["timeScale"].get<double>(), 0.00005, 1e-9);
+  const json paused = runLevel("paused", driveThenPause(true) + e2e::quit(13.6), {"--level", "3"});
+  EXPECT_NEAR(paused["timeScale"].get<double>(), 0.00005, 1e-9) << "the pause button pauses too";
+  EXPECT_EQ(sampleAt(paused, "Bus1", "isKinematic", 13.5), true);
 }
 
 TEST(LevelScene, ARewindPutsTheBusBackOnAnEarlierRecordedPose) {
