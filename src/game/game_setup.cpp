@@ -3,10 +3,15 @@
 #include "ads/ads_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
+#include "content/levels/level_builder.h"
+#include "content/levels/level_file.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
+#include "level/level_types.h"
+#include "missions/mission_types.h"
 #include "platform/core/engine.h"
+#include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
 #include "vehicle/cameras/camera_types.h"
@@ -26,16 +31,24 @@ void registerGame(bl::Engine& engine) {
   registerBusContent(engine);
   registerCityContent(engine);
   registerAdsTypes(engine);
+  registerLevelTypes(engine);
+  registerLevelContent(engine);
+  registerMissionTypes(engine);
+  registerReplayTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "CityTest";  // until the boot and menu scenes exist: drive a bus in the city
+  hooks.bootScene = "Level";  // until the front end exists: the level scene at the saved level
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;
   hooks.runBench = runGameBench;
+  hooks.validateGameData = [](const std::string& assetsFolder) {
+    LevelFilesCheck levels = checkLevelFiles(assetsFolder, LevelsData::kLevelCount);
+    return bl::GameDataCheck{"level files", levels.files, std::move(levels.errors)};
+  };
   return hooks;
 }
 

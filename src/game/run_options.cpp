@@ -17,6 +17,17 @@ int busCount(bl::Engine& engine) {
   return count;
 }
 
+// A plain start plays the highest level the saves have unlocked.
+void startAtSavedLevel(bl::Engine& engine) {
+  const int saved = SavedProgress(engine).unlockedLevels();
+  if (saved < 1 || saved > LevelsData::kLevelCount) {
+    engine.log().warning("the saved \"Unlocked Levels\" is " + std::to_string(saved) +
+                         ", not a level (1 to " + std::to_string(LevelsData::kLevelCount) + "); level " +
+                         std::to_string(saved < 1 ? 1 : LevelsData::kLevelCount) + " is started");
+  }
+  Constants::levelNum = saved < 1 ? 1 : (saved > LevelsData::kLevelCount ? LevelsData::kLevelCount : saved);
+}
+
 }  // namespace
 
 std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) {
@@ -33,7 +44,11 @@ std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) 
       return "--bus " + std::to_string(*options.bus) + " is out of range (buses 1 to " + std::to_string(buses) + ")";
     }
   }
-  if (options.level) Constants::levelNum = *options.level;
+  if (options.level) {
+    Constants::levelNum = *options.level;
+  } else if (options.scene.empty()) {
+    startAtSavedLevel(engine);
+  }
   if (options.mode) Constants::easyModeSelected = *options.mode == "easy";
   // The saved choice is 0-based.
   if (options.bus) SavedProgress(engine).chooseCarForRun(*options.bus - 1);

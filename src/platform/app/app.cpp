@@ -52,17 +52,24 @@ int validate(const AppHooks& hooks) {
   std::string folder = assetsFolder();
   ValidationResult result = validateAssets(
       [&](Engine& engine) { setUpEngine(engine, none, hooks, RunMode{}); }, folder);
+  GameDataCheck gameData;
+  // An assets folder without scenes is reported as such below, not as a list of missing game files.
+  if (hooks.validateGameData && result.scenes > 0) gameData = hooks.validateGameData(folder);
+  result.errors.insert(result.errors.end(), gameData.errors.begin(), gameData.errors.end());
+  const std::string gameFiles =
+      gameData.kind.empty() ? "" : " and " + std::to_string(gameData.files) + " " + gameData.kind;
   for (const LoadError& e : result.errors) std::cerr << e.describe() << "\n";
   if (!result.errors.empty()) {
-    std::cerr << result.errors.size() << " error(s) in " << result.scenes << " scene(s) and " << result.templates
-              << " template(s)\n";
+    std::cerr << result.errors.size() << " error(s) in " << result.scenes << " scene(s), " << result.templates
+              << " template(s)" << gameFiles << "\n";
     return 1;
   }
   if (result.scenes == 0) {
     std::cerr << "busline: no scenes found in " << folder << "/scenes: nothing was validated\n";
     return 1;
   }
-  std::cout << "all " << result.scenes << " scenes and " << result.templates << " templates are valid\n";
+  std::cout << "all " << result.scenes << " scenes, " << result.templates << " templates" << gameFiles
+            << " are valid\n";
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/command_line.h"
+#include "platform/app/validate.h"
 
 namespace bl {
 
@@ -24,6 +25,8 @@ struct AppHooks {
   std::function<void(Engine&, nlohmann::json&)> addToReport;
   // A named whole-game benchmark: prints `name value unit` lines, returns the exit status.
   std::function<int(Engine&, const CommandLine&)> runBench;
+  // Checks the game's data files that no scene or template holds (for --validate), given the assets folder.
+  std::function<GameDataCheck(const std::string&)> validateGameData;
 };
 
 int runApp(int argc, char** argv, const AppHooks& hooks);

@@ -17,6 +17,13 @@ struct ValidationResult {
   std::vector<LoadError> errors;
 };
 
+// The game's own data files that no scene loads (their format is the game's business).
+struct GameDataCheck {
+  std::string kind;  // plural noun for the summary line, e.g. "level files"
+  int files = 0;
+  std::vector<LoadError> errors;
+};
+
 // `setUpEngine` prepares a fresh engine with every type, asset kind, generator and template registered.
 ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine, const std::string& assetsFolder);
 
