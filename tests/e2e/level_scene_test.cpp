@@ -158,6 +158,30 @@ TEST(LevelScene, ARewindPutsTheBusBackOnAnEarlierRecordedPose) {
   EXPECT_GT(back, 3) << "the bus went back along its drive";
 }
 
+TEST(LevelScene, AfterAPaidVideoTheSliderRewindsTheBusAlongItsDrive) {
+  // The rewind slider lies across the bottom of the screen: canvas x 360 to 1560 at y 260, at 2/3 on screen.
+  const float sliderY = 260.0f * 2 / 3, sliderMiddle = 640, sliderEnd = 1030;
+  std::string script = e2e::click(7.6, kOk) + key(8, "up", "down") + key(12, "up", "up");
+  // The crash detection will open the offer; here the script does, with the bus still rolling.
+  script += e2e::line(12.5, "\"do\": \"activate\", \"path\": \"Canvas/WatchVideo\", \"active\": true");
+  script += e2e::click(13, "Canvas/WatchVideo/Dialog/Yes");
+  script += sample(14, "Canvas/Rewind", "Object", "activeInHierarchy");
+  script += sample(25, "Canvas/Rewind", "Object", "activeInHierarchy");
+  script += sample(25, "Bus1", "Transform", "position");
+  script += e2e::pointer(25.1, "down", sliderMiddle, sliderY) + e2e::pointer(25.3, "drag", 800, sliderY) +
+            e2e::pointer(25.5, "drag", sliderEnd, sliderY) + e2e::pointer(25.7, "up", sliderEnd, sliderY);
+  script += sample(26, "Canvas/Rewind/Slider", "Slider", "value");
+  script += sample(26, "Bus1", "Transform", "position");
+  script += e2e::quit(26.2);
+  const json report = runLevel("rewind-slider", script, {"--level", "1"});
+  EXPECT_EQ(sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 14), false) << "not before the video has paid";
+  EXPECT_EQ(sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 25), true);
+  EXPECT_EQ(sampleAt(report, "Canvas/Rewind/Slider", "value", 26), 49);
+  const float back =
+      distance(sampleAt(report, "Bus1", "position", 25), sampleAt(report, "Bus1", "position", 26));
+  EXPECT_GT(back, 10) << "the slider's far end is the oldest recorded pose";
+}
+
 TEST(LevelScene, EveryLevelStartsWithItsObjective) {
   for (int level = 1; level <= 13; ++level) {
     SCOPED_TRACE(level);

@@ -22,6 +22,7 @@ const std::map<std::string, std::set<std::string>>& actionKeys() {
       {"click", {"path"}},
       {"message", {"path", "method", "arg"}},
       {"sample", {"path", "component", "field"}},
+      {"activate", {"path", "active"}},
       {"quit", {}},
   };
   return keys;
@@ -46,6 +47,10 @@ std::string checkAction(const Json& j) {
     if (j.contains("id") && !j["id"].is_number_integer()) return "\"id\" is a whole number";
   } else if (kind == "click") {
     if (!needString("path")) return "a click needs \"path\"";
+  } else if (kind == "activate") {
+    if (!needString("path") || !j.contains("active") || !j["active"].is_boolean()) {
+      return "an activate needs \"path\" and \"active\" (true or false)";
+    }
   } else if (kind == "message") {
     if (!needString("path") || !needString("method")) return "a message needs \"path\" and \"method\"";
   } else if (kind == "sample") {
@@ -186,6 +191,10 @@ void Script::run(const ScriptAction& action, double now, Engine& engine, const H
   Object* target = findObjectByPath(engine, j["path"].get<std::string>());
   if (!target) {
     log.error(where + "no object at path '" + j["path"].get<std::string>() + "'");
+    return;
+  }
+  if (action.kind == "activate") {
+    target->setActive(j["active"].get<bool>());
     return;
   }
   if (action.kind == "click") {

@@ -3,6 +3,7 @@
 //   {"t": 1, "do": "key", "key": "up", "state": "down"}           state: down | up
 //   {"t": 1, "do": "pointer", "phase": "down", "x": 100, "y": 200, "id": 0}   phase: down | drag | up
 //   {"t": 1, "do": "click", "path": "Canvas/Pause/OK"}
+//   {"t": 1, "do": "activate", "path": "Canvas/Dialog", "active": true}  switches an object on or off
 //   {"t": 1, "do": "message", "path": "Bus", "method": "SetSteer", "arg": 0.5}
 //   {"t": 1, "do": "sample", "path": "Bus", "component": "CarControl", "field": "Speed"}
 //   {"t": 9, "do": "quit"}
