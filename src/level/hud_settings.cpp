@@ -1,5 +1,6 @@
 #include "level/hud_settings.h"
 
+#include "level/control_layouts.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween_system.h"
@@ -162,19 +163,8 @@ void HUDSettings::TurnOnSound() {
 
 void HUDSettings::ControlsClicked(int layout) {
   playClick();
-  const int count = static_cast<int>(controls.size());
-  if (layout < 1 || layout > count) {
-    engine().log().error("HUDSettings on '" + object().path() + "': no control layout " +
-                         std::to_string(layout) + " (layouts 1 to " + std::to_string(count) + ")");
-    return;
-  }
-  if (controlNum >= 1 && controlNum <= count) {
-    if (bl::Object* o = controls[static_cast<size_t>(controlNum - 1)].get()) o->setActive(false);
-  }
-  controlNum = layout;
-  if (bl::Object* o = controls[static_cast<size_t>(layout - 1)].get()) o->setActive(true);
+  if (!switchControlLayout(engine(), "HUDSettings on '" + object().path() + "'", controls, controlNum, layout)) return;
   colourChoices();
-  SavedProgress(engine()).setControls(layout);
   if (inputManager) inputManager->SwitchControls(layout);
 }
 

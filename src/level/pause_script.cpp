@@ -4,6 +4,7 @@
 
 #include "ads/ads_lookup.h"
 #include "ads/ads_manager.h"
+#include "level/control_layouts.h"
 #include "level/dialog_motion.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -251,19 +252,8 @@ void PauseScript::showLayoutLooks() {
 
 void PauseScript::ControlsClicked(int layout) {
   playClick();
-  const int count = static_cast<int>(controls.size());
-  if (layout < 1 || layout > count) {
-    engine().log().error("PauseScript on '" + object().path() + "': no control layout " +
-                         std::to_string(layout) + " (layouts 1 to " + std::to_string(count) + ")");
-    return;
-  }
-  if (controlNum >= 1 && controlNum <= count) {
-    if (bl::Object* o = controls[static_cast<size_t>(controlNum - 1)].get()) o->setActive(false);
-  }
-  controlNum = layout;
-  if (bl::Object* o = controls[static_cast<size_t>(layout - 1)].get()) o->setActive(true);
+  if (!switchControlLayout(engine(), "PauseScript on '" + object().path() + "'", controls, controlNum, layout)) return;
   showLayoutLooks();
-  SavedProgress(engine()).setControls(layout);
   if (bl::Object* hub = engine().find(inputManagerName)) hub->sendMessage("SwitchControls", layout, true);
 }
 
