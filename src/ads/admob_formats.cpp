@@ -41,9 +41,10 @@ void Banner::request(AdSize size) {
   if (bannerView) bannerView->destroy();
   bannerView = context_.sdk->createBanner(bannerID, size, AdPosition::Top);
   bl::Log* log = context_.log;
-  bannerView->events.loaded = context_.guard([log] {
+  bannerView->events.loaded = context_.guard([this, log] {
     log->info("HandleAdLoaded event received.");
     log->info("HandleAdOpened event received");
+    if (hideWanted_ && bannerView) bannerView->hide();
   });
   bl::Ref<bl::Component> owner = context_.owner;
   bannerView->events.failedToLoad = [owner, log](const std::string& message) {
@@ -53,13 +54,16 @@ void Banner::request(AdSize size) {
   bannerView->events.leftApplication =
       context_.guard([log] { log->info("HandleAdLeftApplication event received"); });
   bannerView->load(AdRequest{});
+  if (hideWanted_) bannerView->hide();
 }
 
 void Banner::ShowBanner() {
+  hideWanted_ = false;
   if (bannerView) bannerView->show();
 }
 
 void Banner::HideBanner() {
+  hideWanted_ = true;
   if (bannerView) bannerView->hide();
 }
 

@@ -45,6 +45,8 @@ class Banner {
  private:
   void request(bl::ads::AdSize size);
   AdFormatContext context_;
+  // Hidden before its view existed or loaded (a level started before the SDK was up): it stays hidden.
+  bool hideWanted_ = false;
 };
 
 class Interstitial {

@@ -19,6 +19,8 @@ void AdMobScript::onFirstFrame() {
   sdk.setRequestConfiguration({{testDeviceID}});
   AdFormatContext context{&sdk, &engine().log(), bl::Ref<bl::Component>(this)};
   banner = std::make_unique<Banner>(context, bannerID);
+  // A level started on its own hides the banner before this first frame: the wish carries over.
+  if (bannerHideWanted_) banner->HideBanner();
   interstitial = std::make_unique<Interstitial>(context, interID);
   rewardedVideo = std::make_unique<RewardedVideo>(context, videoID);
   rewardedInter = std::make_unique<RewardedInter>(context, rewardedInterID);
@@ -45,9 +47,11 @@ void AdMobScript::RequestBanner() {
   if (banner) banner->RequestBanner();
 }
 void AdMobScript::ShowBanner() {
+  bannerHideWanted_ = false;
   if (banner) banner->ShowBanner();
 }
 void AdMobScript::HideBanner() {
+  bannerHideWanted_ = true;
   if (banner) banner->HideBanner();
 }
 void AdMobScript::DestroyBanner() {

@@ -56,6 +56,7 @@ class AdMobScript : public bl::Component {
 
  private:
   bool started_ = false;
+  bool bannerHideWanted_ = false;  // HideBanner came before the banner existed
 };
 
 }  // namespace busline

@@ -44,6 +44,20 @@ TEST_F(AdsTest, ASecondBannerRequestTakesTheOldViewDownSoHideStillHidesEveryBann
   EXPECT_EQ(sim().overlay().visibleBanners(), 0);
 }
 
+TEST_F(AdsTest, ABannerHiddenBeforeTheNetworkStartedStaysHiddenWhenItLoadsUntilShown) {
+  // A level started on its own makes the manager and hides the banner in the same moment.
+  bl::ads::SimSettings settings;
+  ASSERT_TRUE(bl::ads::simProfile("default", settings));
+  startWithoutRunning(settings);
+  manager->HideBanner();
+  run(3);
+  EXPECT_EQ(count("banner", "loaded"), 1);
+  EXPECT_EQ(sim().overlay().visibleBanners(), 0);
+  manager->ShowBanner();
+  run(0.1);
+  EXPECT_EQ(sim().overlay().visibleBanners(), 1);
+}
+
 TEST_F(AdsTest, ANativeAdAskedForBeforeItLoadedIsShownAtTheNextAsk) {
   bl::ads::SimSettings slowNative;
   slowNative.loadDelay = 3;
