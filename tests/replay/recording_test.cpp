@@ -110,18 +110,36 @@ TEST(RecordingTest, TheRewindScreenHoldsTheBusAndContinuesFromTheChosenPose) {
   EXPECT_EQ(r->history().back().position.x, target) << "the history restarts at the resumed pose";
 }
 
+// The watch-video offer after a crash, with the level-failed and rewind screens it leads to (both off).
+struct WatchVideoOffer {
+  bl::Object* failed = nullptr;
+  bl::Object* rewindUI = nullptr;
+  bl::Object* offer = nullptr;
+  WatchVideoDialogScript* dialog = nullptr;
+};
+
+WatchVideoOffer makeWatchVideoOffer(LevelFixture& f) {
+  WatchVideoOffer w;
+  w.failed = f.engine.createObject("LevelFailed", nullptr, false);
+  w.rewindUI = f.engine.createObject("Rewind", nullptr, false);
+  w.offer = f.engine.createObject("WatchVideo", nullptr, false);
+  w.dialog = w.offer->addComponent<WatchVideoDialogScript>();
+  w.dialog->dialog = f.engine.createObject("Dialog", &w.offer->transform());
+  w.dialog->levelFailedDialog = w.failed;
+  w.dialog->rewindUI = w.rewindUI;
+  w.offer->setActive(true);
+  return w;
+}
+
 TEST(WatchVideoTest, NoVideoOrDecliningLeadsToTheLevelFailedScreen) {
   for (bool yes : {true, false}) {
     LevelFixture f;
     Constants::isLevelFail = true;
-    bl::Object* failed = f.engine.createObject("LevelFailed", nullptr, false);
-    bl::Object* rewindUI = f.engine.createObject("Rewind", nullptr, false);
-    bl::Object* o = f.engine.createObject("WatchVideo", nullptr, false);
-    auto* dialog = o->addComponent<WatchVideoDialogScript>();
-    dialog->dialog = f.engine.createObject("Dialog", &o->transform());
-    dialog->levelFailedDialog = failed;
-    dialog->rewindUI = rewindUI;
-    o->setActive(true);
+    const WatchVideoOffer offer = makeWatchVideoOffer(f);
+    bl::Object* failed = offer.failed;
+    bl::Object* rewindUI = offer.rewindUI;
+    bl::Object* o = offer.offer;
+    WatchVideoDialogScript* dialog = offer.dialog;
     f.run(0.1);
     if (yes) {
       dialog->YesClicked();  // no ads facade in this scene: no video to show
@@ -151,16 +169,11 @@ TEST(WatchVideoTest, OnlyAPaidVideoOpensTheRewindAnyOtherEndOpensLevelFailed) {
     ASSERT_NE(ensureAdsManager(f.engine), nullptr);
     f.run(3);  // the networks start and load
     Constants::isLevelFail = true;
-    bl::Object* failed = f.engine.createObject("LevelFailed", nullptr, false);
-    bl::Object* rewindUI = f.engine.createObject("Rewind", nullptr, false);
-    bl::Object* o = f.engine.createObject("WatchVideo", nullptr, false);
-    auto* dialog = o->addComponent<WatchVideoDialogScript>();
-    dialog->dialog = f.engine.createObject("Dialog", &o->transform());
-    dialog->levelFailedDialog = failed;
-    dialog->rewindUI = rewindUI;
-    o->setActive(true);
+    const WatchVideoOffer offer = makeWatchVideoOffer(f);
+    bl::Object* failed = offer.failed;
+    bl::Object* rewindUI = offer.rewindUI;
     f.run(0.1);
-    dialog->YesClicked();
+    offer.dialog->YesClicked();
     f.run(12);
     EXPECT_EQ(rewindUI->activeSelf(), c.rewind) << c.name;
     EXPECT_EQ(failed->activeSelf(), !c.rewind) << c.name;

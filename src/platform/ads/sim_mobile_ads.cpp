@@ -107,6 +107,24 @@ class FullScreenState {
   std::string unit_;
 };
 
+// Loads the full-screen ad that holds `state`; when the load ends, records it and fires the ad's
+// loaded or failed-to-load event (nothing when the ad is gone or destroyed by then).
+template <class Ad>
+void loadFullScreen(FullScreenState& state, std::weak_ptr<Ad> ad) {
+  simulateLoad(state.sim(), state.format(), state.unit(), [&state, ad](const std::string& error) {
+    auto self = ad.lock();
+    if (!self || state.destroyed) return;
+    if (!error.empty()) {
+      state.sim().record(state.format(), state.unit(), "failed to load", error);
+      fire(self->events.failedToLoad, error);
+      return;
+    }
+    state.loaded = true;
+    state.sim().record(state.format(), state.unit(), "loaded");
+    fire(self->events.loaded);
+  });
+}
+
 class SimInterstitial : public InterstitialAd, public std::enable_shared_from_this<SimInterstitial> {
  public:
   SimInterstitial(AdSimulation& sim, std::string unit)
@@ -114,20 +132,7 @@ class SimInterstitial : public InterstitialAd, public std::enable_shared_from_th
 
   void load(const AdRequest&) override {
     if (state_.destroyed) return;
-    simulateLoad(state_.sim(), state_.format(), state_.unit(),
-                 [weak = weak_from_this()](const std::string& error) {
-                   auto self = weak.lock();
-                   if (!self || self->state_.destroyed) return;
-                   AdSimulation& sim = self->state_.sim();
-                   if (!error.empty()) {
-                     sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
-                     fire(self->events.failedToLoad, error);
-                     return;
-                   }
-                   self->state_.loaded = true;
-                   sim.record(self->state_.format(), self->state_.unit(), "loaded");
-                   fire(self->events.loaded);
-                 });
+    loadFullScreen(state_, weak_from_this());
   }
   bool isLoaded() const override { return state_.loaded && !state_.used && !state_.destroyed; }
   void show() override {
@@ -173,20 +178,7 @@ class SimRewarded : public RewardedAd, public std::enable_shared_from_this<SimRe
   SimRewarded(AdSimulation& sim, std::string unit) : state_(sim, AdFormat::Rewarded, std::move(unit)) {}
 
   void load(const AdRequest&) override {
-    simulateLoad(state_.sim(), state_.format(), state_.unit(),
-                 [weak = weak_from_this()](const std::string& error) {
-                   auto self = weak.lock();
-                   if (!self) return;
-                   AdSimulation& sim = self->state_.sim();
-                   if (!error.empty()) {
-                     sim.record(self->state_.format(), self->state_.unit(), "failed to load", error);
-                     fire(self->events.failedToLoad, error);
-                     return;
-                   }
-                   self->state_.loaded = true;
-                   sim.record(self->state_.format(), self->state_.unit(), "loaded");
-                   fire(self->events.loaded);
-                 });
+    loadFullScreen(state_, weak_from_this());
   }
   bool isLoaded() const override { return state_.loaded && !state_.used; }
   void show() override {

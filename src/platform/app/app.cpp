@@ -73,12 +73,11 @@ int validate(const AppHooks& hooks) {
   return 0;
 }
 
-// Refusals that need no engine: exit status 2 with the message, or "".
-std::string checkRunOptions(const CommandLine& options) {
+// Refusals that need no engine: exit status 2 with the message, or "". Reads the script into `script`.
+std::string checkRunOptions(const CommandLine& options, Script& script) {
   if (!options.script.empty()) {
-    Script probe;
     std::string error;
-    if (!probe.load(options.script, error)) return error;
+    if (!script.load(options.script, error)) return error;
   }
   for (const CommandLine::Screenshot& shot : options.screenshots) {
     if (std::string problem = screenshotTargetProblem(shot.file); !problem.empty()) {
@@ -89,7 +88,9 @@ std::string checkRunOptions(const CommandLine& options) {
 }
 
 int play(CommandLine options, const AppHooks& hooks) {
-  if (std::string problem = checkRunOptions(options); !problem.empty()) {
+  Script script;
+  const bool hasScript = !options.script.empty();
+  if (std::string problem = checkRunOptions(options, script); !problem.empty()) {
     std::cerr << "busline: " << problem << "\n";
     return 2;
   }
@@ -140,15 +141,6 @@ int play(CommandLine options, const AppHooks& hooks) {
     }
   }
 
-  Script script;
-  bool hasScript = !options.script.empty();
-  if (hasScript) {
-    std::string error;
-    if (!script.load(options.script, error)) {
-      std::cerr << "busline: " << error << "\n";
-      return 2;
-    }
-  }
   std::string scene = options.scene.empty() ? hooks.bootScene : options.scene;
   if (!engine.scenes().hasScene(scene)) {
     std::cerr << "busline: unknown scene '" << scene << "'\n";

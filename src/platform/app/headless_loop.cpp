@@ -21,7 +21,7 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlC
     if (options.frames && frames >= *options.frames) break;
     // The run's own clock: frames times the frame time, whatever the time scale does to game time.
     double now = static_cast<double>(frames) * options.fixedDt;
-    if (now + 1e-9 * std::max(1.0, now) >= limit) break;
+    if (timeReached(now, limit)) break;
     if (script) {
       if (!script->runDue(now, engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;

@@ -165,8 +165,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
 }
 
 bool Script::runDue(double now, Engine& engine, const Hooks& hooks) {
-  // A relative slack: frame starts are sums of the frame time, a little off the exact times.
-  while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9 * std::max(1.0, now)) {
+  while (next_ < actions_.size() && timeReached(now, actions_[next_].time)) {
     const ScriptAction& action = actions_[next_++];
     if (action.kind == "quit") return false;
     run(action, now, engine, hooks);
