@@ -5,6 +5,7 @@
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_file.h"
+#include "cutscene/cutscene_types.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
@@ -35,6 +36,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelContent(engine);
   registerMissionTypes(engine);
   registerReplayTypes(engine);
+  registerCutsceneTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

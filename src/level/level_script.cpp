@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "level/level_content.h"
+#include "level/level_manager_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/device/device_facts.h"
@@ -19,7 +21,9 @@ void LevelScript::describe(bl::TypeBuilder<LevelScript>& t) {
       .field("hudMenu", &LevelScript::hudMenu)
       .field("traffic", &LevelScript::traffic)
       .field("trafficName", &LevelScript::trafficName)
-      .field("lowMemoryMb", &LevelScript::lowMemoryMb);
+      .field("lowMemoryMb", &LevelScript::lowMemoryMb)
+      .field("cutScene", &LevelScript::cutScene)
+      .field("levelManager", &LevelScript::levelManager);
 }
 
 void LevelScript::onCreate() {
@@ -52,7 +56,22 @@ void LevelScript::switchOnLevel() {
                          std::to_string(count) + "); no level is switched on");
     return;
   }
-  transform().child(index)->object().setActive(true);
+  bl::Object& level = transform().child(index)->object();
+  level.setActive(true);
+  startCutSceneOf(level);
+}
+
+void LevelScript::startCutSceneOf(const bl::Object& level) {
+  const auto* content = level.getComponent<LevelContent>();
+  if (!content || content->cutScene.empty()) return;
+  if (!cutScene) {
+    // The level still starts: its objective opens without the flight.
+    engine().log().error("LevelScript on '" + object().path() + "': level " + std::to_string(content->levelNum) +
+                         " has a cut-scene but no cut-scene object is set; the objective opens at once");
+    return;
+  }
+  if (levelManager) levelManager->showObjcOnStart = false;
+  cutScene->setActive(true);
 }
 
 void LevelScript::cutForLowMemory() {

@@ -9,6 +9,7 @@
 namespace busline {
 
 class AdsManager;
+class LevelManagerScript;
 
 class LevelScript : public bl::Component {
  public:
@@ -20,6 +21,8 @@ class LevelScript : public bl::Component {
   bl::Ref<bl::Object> traffic;          // empty: the object named `trafficName`
   std::string trafficName = "Traffic";  // the traffic root looked up when `traffic` is empty
   int lowMemoryMb = 2000;               // at or below this much device memory: no shadows, no traffic
+  bl::Ref<bl::Object> cutScene;         // switched on for a level that flies a cut-scene first
+  bl::Ref<LevelManagerScript> levelManager;  // leaves the objective to the cut-scene then
 
   void onCreate() override;
   void onFirstFrame() override;
@@ -28,6 +31,7 @@ class LevelScript : public bl::Component {
 
  private:
   void switchOnLevel();
+  void startCutSceneOf(const bl::Object& level);
   void cutForLowMemory();
 
   bl::Ref<AdsManager> adsManager;  // declared for the level's ads, not used
