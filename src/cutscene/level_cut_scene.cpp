@@ -33,7 +33,8 @@ void LevelCutScene::describe(bl::TypeBuilder<LevelCutScene>& t) {
   t.field("director", &LevelCutScene::director)
       .field("levels", &LevelCutScene::levels)
       .field("city", &LevelCutScene::city)
-      .field("pathsRoot", &LevelCutScene::pathsRoot);
+      .field("pathsRoot", &LevelCutScene::pathsRoot)
+      .field("hideWhilePlaying", &LevelCutScene::hideWhilePlaying);
 }
 
 void LevelCutScene::error(const std::string& what) {
@@ -59,7 +60,20 @@ void LevelCutScene::onCreate() {
 void LevelCutScene::onFirstFrame() {
   // The game camera stays off while the paths play; the hand-over or the skip switches it back on.
   // Not on creation: the scene load switches its roots on after this object's creation.
-  if (director && director->mainCamera && !director->handedOver()) director->mainCamera->setActive(false);
+  if (!director || director->handedOver()) return;
+  if (director->mainCamera) director->mainCamera->setActive(false);
+  for (auto& o : hideWhilePlaying) {
+    if (!o || !o->activeSelf()) continue;
+    o->setActive(false);
+    hidden_.push_back(o);
+  }
+}
+
+void LevelCutScene::onDisable() {
+  for (auto& o : hidden_) {
+    if (o) o->setActive(true);
+  }
+  hidden_.clear();
 }
 
 void LevelCutScene::addPath(const std::string& name, const CameraPath& path) {

@@ -5,6 +5,7 @@
 // markers while looking at the path's focus, and takes the screen from the
 // game camera while the paths play.
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -21,15 +22,21 @@ class LevelCutScene : public bl::Component {
   bl::Ref<bl::Object> levels;  // the level children; the active one names the paths
   bl::Ref<bl::Object> city;    // the city root with its "Camera Paths" and "Camera Targets"
   bl::Ref<bl::Object> pathsRoot;
+  // Driving UI hidden over the flight, back when the cut-scene set-up is switched off
+  // (by the skip, or by OK in the objective dialog).
+  std::vector<bl::Ref<bl::Object>> hideWhilePlaying;
 
   void onCreate() override;
   void onFirstFrame() override;
+  void onDisable() override;
 
   static void describe(bl::TypeBuilder<LevelCutScene>& t);
 
  private:
   void addPath(const std::string& name, const CameraPath& path);
   void error(const std::string& what);
+
+  std::vector<bl::Ref<bl::Object>> hidden_;
 };
 
 }  // namespace busline

@@ -66,7 +66,8 @@ void LevelScript::startCutSceneOf(const bl::Object& level) {
   if (!content || content->cutScene.empty()) return;
   if (!cutScene) {
     // The level still starts: its objective opens without the flight.
-    engine().log().error("LevelScript on '" + object().path() + "': level " + std::to_string(content->levelNum) +
+    engine().log().error("LevelScript on '" + object().path() + "': level " +
+                         std::to_string(content->levelNum) +
                          " has a cut-scene but no cut-scene object is set; the objective opens at once");
     return;
   }

@@ -21,8 +21,10 @@ class LevelScript : public bl::Component {
   bl::Ref<bl::Object> traffic;          // empty: the object named `trafficName`
   std::string trafficName = "Traffic";  // the traffic root looked up when `traffic` is empty
   int lowMemoryMb = 2000;               // at or below this much device memory: no shadows, no traffic
-  bl::Ref<bl::Object> cutScene;         // switched on for a level that flies a cut-scene first
-  bl::Ref<LevelManagerScript> levelManager;  // leaves the objective to the cut-scene then
+
+  // A level that flies a cut-scene first switches it on and leaves the objective to it.
+  bl::Ref<bl::Object> cutScene;
+  bl::Ref<LevelManagerScript> levelManager;
 
   void onCreate() override;
   void onFirstFrame() override;
