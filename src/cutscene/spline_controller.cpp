@@ -1,5 +1,6 @@
 #include "cutscene/spline_controller.h"
 
+#include <sstream>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -46,8 +47,10 @@ bool SplineController::FollowSpline() {
   }
   // Zero or negative time would put every marker at the start and divide by zero in the segments.
   if (!(Duration > 0)) {
-    engine().log().error("SplineController on '" + object().path() + "': Duration is " +
-                         std::to_string(Duration) + " s; it must be above 0, the path is not run");
+    std::ostringstream text;
+    text << "SplineController on '" << object().path() << "': Duration is " << Duration
+         << " s; it must be above 0, the path is not run";
+    engine().log().error(text.str());
     return false;
   }
   addNodes();
