@@ -1,0 +1,97 @@
+// Level 2 opens with a cut-scene over the city (two approach paths of 6 s):
+// skipped, the objective opens at once; watched, it opens after the paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "run_executable.h"
+#include "script_lines.h"
+
+namespace busline {
+namespace {
+
+using e2e::sample;
+using json = nlohmann::json;
+
+const char* const kCutsceneDialog = "Canvas/ObjectiveDialog";
+const char* const kCutsceneSetUp = "Cut Scene";
+const char* const kCutsceneSkip = "Cut Scene/Canvas/Skip";
+
+json cutsceneRun(const std::string& name, const std::string& script) {
+  const std::string file = e2e::tempPath("cutscene-" + name + ".jsonl");
+  e2e::writeFile(file, script);
+  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", "2", "--script", file, "--data-dir",
+                            e2e::tempPath("cutscene-data-" + name), "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  json report = e2e::parseReport(r);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
+  return report;
+}
+
+json cutsceneSample(const json& report, const std::string& path, const std::string& field, double t) {
+  for (const json& s : report["samples"]) {
+    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
+      return s["value"];
+  }
+  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
+  return json();
+}
+
+std::string cutsceneActive(double t, const std::string& path) {
+  return sample(t, path, "Object", "activeSelf");
+}
+
+TEST(CutsceneLevel, SkipAtThreeSecondsOpensTheObjectiveAtOnce) {
+  std::string script;
+  for (double t : {2.0, 2.9, 3.05}) {
+    script += cutsceneActive(t, kCutsceneDialog) + cutsceneActive(t, kCutsceneSkip) +
+              cutsceneActive(t, kCutsceneSetUp);
+    script += cutsceneActive(t, "CameraRig");
+  }
+  script += e2e::click(3.0, kCutsceneSkip);
+  script += e2e::quit(3.5);
+  const json report = cutsceneRun("skip", script);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", 2.0), false) << "shown after 2.3 s";
+  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", 2.9), true);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 2.9), false);
+  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 2.9), false) << "the flight has the screen";
+  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 3.05), true);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneSetUp, "activeSelf", 3.05), false);
+  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 3.05), true);
+}
+
+TEST(CutsceneLevel, WatchedToItsEndTheObjectiveOpensAfterThePathsAndOkRestoresTheDrivingView) {
+  // The first path starts 0.15 s after the first frame; two paths of 6 s, then 0.5 s.
+  const double handOver = 0.15 + 12 + 0.5;
+  std::string script;
+  script += sample(3.0, "Cut Scene/Scene Manager", "SplinePathManager", "currentPathNum");
+  script += sample(9.0, "Cut Scene/Scene Manager", "SplinePathManager", "currentPathNum");
+  for (double t : {3.0, handOver - 0.1, handOver + 0.1}) {
+    script += cutsceneActive(t, kCutsceneDialog) + cutsceneActive(t, "Canvas/HUD");
+  }
+  script += cutsceneActive(handOver + 0.1, "CameraRig") + cutsceneActive(handOver + 0.1, kCutsceneSkip);
+  script += e2e::message(16, kCutsceneDialog, "OkClicked");
+  for (const char* path : {kCutsceneSetUp, "Canvas/HUD", "InputManager/Controls", "CameraRig"})
+    script += cutsceneActive(16.1, path);
+  script += e2e::quit(16.2);
+  const json report = cutsceneRun("watched", script);
+  EXPECT_EQ(cutsceneSample(report, "Cut Scene/Scene Manager", "currentPathNum", 3.0), 0);
+  EXPECT_EQ(cutsceneSample(report, "Cut Scene/Scene Manager", "currentPathNum", 9.0), 1);
+  EXPECT_EQ(cutsceneSample(report, "Canvas/HUD", "activeSelf", 3.0), false)
+      << "no driving UI over the flight";
+  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 3.0), false);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", handOver - 0.1), false);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", handOver + 0.1), true);
+  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", handOver + 0.1), true);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", handOver + 0.1), false);
+  EXPECT_EQ(cutsceneSample(report, kCutsceneSetUp, "activeSelf", 16.1), false);
+  EXPECT_EQ(cutsceneSample(report, "Canvas/HUD", "activeSelf", 16.1), true);
+  EXPECT_EQ(cutsceneSample(report, "InputManager/Controls", "activeSelf", 16.1), true);
+  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 16.1), true);
+}
+
+}  // namespace
+}  // namespace busline
