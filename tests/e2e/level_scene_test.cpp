@@ -186,12 +186,17 @@ TEST(LevelScene, EveryLevelStartsWithItsObjective) {
   for (int level = 1; level <= 13; ++level) {
     SCOPED_TRACE(level);
     std::string script = sample(0.5, "Levels/Level" + std::to_string(level), "Object", "activeSelf");
+    script += sample(0.5, "Cut Scene", "Object", "activeSelf");
     script += sample(2.5, "Canvas/ObjectiveDialog", "Object", "activeSelf");
-    script += e2e::quit(2.6);
+    script += sample(14, "Canvas/ObjectiveDialog", "Object", "activeSelf");
+    script += e2e::quit(14.1);
     const json report =
         runLevel("every-" + std::to_string(level), script, {"--level", std::to_string(level)});
     EXPECT_EQ(sampleAt(report, "Levels/Level" + std::to_string(level), "activeSelf", 0.5), true);
-    EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 2.5), true);
+    // A level that flies a cut-scene first opens its objective when the flight ends.
+    const bool flies = sampleAt(report, "Cut Scene", "activeSelf", 0.5) == true;
+    EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 2.5), !flies);
+    EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 14), true);
     EXPECT_FALSE(report["state"]["levelObj"].get<std::string>().empty());
   }
 }
