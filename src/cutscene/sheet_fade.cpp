@@ -19,7 +19,7 @@ void SheetFade::onEnable() {
   const bl::Ref<bl::Object> self(&object());
   tweens->cancel(self);
   graphic->color.a = 1;
-  bl::uiTweens::alpha(*tweens, *graphic, 0, seconds).setOnComplete([self] {
+  bl::uiTweens::alpha(*tweens, *graphic, 0, seconds).setEase(bl::Ease::SineIn).setOnComplete([self] {
     if (self) self->setActive(false);
   });
 }

@@ -3,7 +3,9 @@
 // play, an empty list and late path ends.
 #include <gtest/gtest.h>
 
+#include "cutscene/sheet_fade.h"
 #include "cutscene_fixture.h"
+#include "platform/ui/image.h"
 
 namespace busline {
 namespace {
@@ -46,6 +48,8 @@ TEST(LevelDirectorTest, ThreePathsShowTheSkipButtonAt2_3SecondsAndTheObjectiveAf
   LevelScene s(f, {5, 6, 4});
   LevelStart l = wireLevel(f, s);
   bl::Object* sheet = f.engine.createObject("Sheet", nullptr, false);
+  sheet->addComponent<bl::Image>();
+  sheet->addComponent<SheetFade>()->seconds = 0.5f;
   s.director->sheet = sheet;
   s.start();
   EXPECT_EQ(s.camera->SplineRoot.get(), s.markerRoots[0]) << "the first path is copied on creation";
@@ -64,6 +68,8 @@ TEST(LevelDirectorTest, ThreePathsShowTheSkipButtonAt2_3SecondsAndTheObjectiveAf
   EXPECT_EQ(s.camera->SplineRoot.get(), s.markerRoots[1]);
   EXPECT_EQ(s.camera->Duration, 6);
   EXPECT_TRUE(sheet->activeSelf()) << "the overlay covers the change of path";
+  runTo(f, 5.8);
+  EXPECT_FALSE(sheet->activeSelf()) << "and fades away";
 
   runTo(f, 15.15 + 0.5 - 0.05);
   EXPECT_FALSE(l.dialog->activeSelf());
