@@ -61,8 +61,9 @@ void SplinePathDirector::copyPath() {
 }
 
 void SplinePathDirector::playCurrentPath() {
-  const bool runs = target && target->FollowSpline();
+  // A path whose props are gone must not replay the settings the controller still holds.
   SplinePathProps* path = paths[static_cast<size_t>(currentPathNum)].get();
+  const bool runs = path && target && target->FollowSpline();
   if (path && target) path->interp = target->mSplineInterp;
   // A path that cannot run sends no end of its own; without this the cut-scene
   // would wait for a skip button that the menu's first showing does not have.
