@@ -59,8 +59,9 @@ void LevelCutScene::onCreate() {
 
 void LevelCutScene::onFirstFrame() {
   // The game camera stays off while the paths play; the hand-over or the skip switches it back on.
-  // Not on creation: the scene load switches its roots on after this object's creation.
-  if (!director || director->handedOver()) return;
+  // Not on creation: the scene load switches its roots on after this object's creation. With no
+  // paths nothing flies and nothing is taken away.
+  if (!director || director->paths.empty() || director->handedOver()) return;
   if (director->mainCamera) director->mainCamera->setActive(false);
   for (auto& o : hideWhilePlaying) {
     if (!o || !o->activeSelf()) continue;
