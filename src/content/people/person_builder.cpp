@@ -118,11 +118,14 @@ void buildPerson(bl::Engine& engine, bl::Object& root, const PersonLook& look) {
   part(engine, root, "RightArm", {armX, r.shoulderY - p.limb * 0.4f, 0}, arm, paint);
 
   auto* animator = root.addComponent<bl::Animator>();
-  std::string error;
-  if (auto controller = engine.assets().get<bl::AnimatorController>("person", &error)) {
-    animator->setController(std::move(controller));
-  } else {
-    engine.log().error("person '" + root.name() + "': " + error);
+  // An engine without animations (a content test) gets people who stand still.
+  if (engine.assets().hasKind(bl::AnimatorController::kAssetKind)) {
+    std::string error;
+    if (auto controller = engine.assets().get<bl::AnimatorController>("person", &error)) {
+      animator->setController(std::move(controller));
+    } else {
+      engine.log().error("person '" + root.name() + "': " + error);
+    }
   }
   auto* body = root.addComponent<bl::RigidBody>();
   body->setMass(kPersonMass);

@@ -1,6 +1,7 @@
 #include "missions/pickup/pickup_spot_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
 #include "platform/core/object.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -34,9 +36,10 @@ constexpr bl::Vec3 kNominalDoor{1.25f, 0, 3.6f};
 constexpr float kFirstInLine = 1.9f;   // m from the end of the walk: boards within the walk-in's 3 s
 constexpr float kRowSpacing = 0.7f;    // m between rows of the double file
 constexpr float kFileOffset = 0.22f;   // m either side of the door's middle
+constexpr float kWalkInDoorOpen = 3;   // s the door stays open for the queue (the walk-in's time)
 constexpr float kTriggerHeight = 3;    // m
 constexpr float kArrowHeight = 4.5f;   // m above the bay
-constexpr bl::Vec3 kCameraAt{8.5f, 2.8f, -5.0f};  // bay axes: out on the pavement, behind the door
+constexpr bl::Vec3 kCameraAt{6.5f, 3.0f, -5.5f};  // bay axes: out on the pavement, behind the door
 constexpr float kCameraDepth = 5;      // drawn over the driving camera
 constexpr bl::Color kBayColour{1.0f, 0.78f, 0.16f, 0.55f};
 
@@ -107,12 +110,16 @@ void buildMarker(bl::Engine& engine, bl::Object& group, bl::Vec2 halfSize) {
 
 PassengersWalkInScript* buildQueue(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan& plan) {
   bl::Object* queue = child(engine, "Passengers", spot, {});
-  // The walk runs along the queue's +z and ends just inside the door, square to the bus side.
+  // The walk runs along the queue's +z and ends just inside the door (lineUpAtDoor does the same for the
+  // real bus once it stands in the bay).
   const float endZ = PassengersWalkInScript::kBoardedZ;
-  const bl::Vec3 end = kNominalDoor - bl::Vec3{kBoardDepth, 0, 0};
-  queue->transform().setLocalEulerAngles({0, -90, 0});
-  queue->transform().setLocalPosition({end.x + endZ, 0, end.z});
+  const float lean = kApproachDegrees * bl::kDeg2Rad;
+  const bl::Vec3 forward{-std::cos(lean), 0, std::sin(lean)};
+  const bl::Vec3 end = kNominalDoor + forward * kBoardDepth;
+  queue->transform().setLocalEulerAngles({0, kApproachDegrees - 90, 0});
+  queue->transform().setLocalPosition(end - forward * endZ);
   auto* walkIn = queue->addComponent<PassengersWalkInScript>();
+  walkIn->doorCloseDelay = kWalkInDoorOpen;
   for (int i = 0; i < plan.passengers; ++i) {
     const auto seed = static_cast<uint32_t>(plan.seed * 64 + static_cast<uint32_t>(i) + 1);
     bl::Object* p = makePerson(engine, PersonKind::Passenger, seed, queue);
@@ -154,9 +161,12 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   buildMarker(engine, *group, plan.bayHalfSize);
   bl::Object* reposition = child(engine, "RepositionPoint", *group, {});
 
-  bl::Object* camera = child(engine, "SpotCam", spot, kCameraAt, false);
+  // Beside the spot, not in it: the spot's group goes off at the end while the dialog still shows this view.
+  bl::Object* cameraParent = spot.parent() ? spot.parent() : &spot;
+  bl::Object* camera = engine.createObject(spot.name() + " Camera", &cameraParent->transform(), false);
   const bl::Vec3 lookAt = kNominalDoor + bl::Vec3{0, 1.3f, 0};
-  camera->transform().setLocalRotation(bl::lookRotation(lookAt - kCameraAt));
+  camera->transform().setPosition(spot.transform().transformPoint(kCameraAt));
+  camera->transform().setRotation(spot.transform().rotation() * bl::lookRotation(lookAt - kCameraAt));
   camera->addComponent<bl::Camera>()->depth = kCameraDepth;
 
   bl::Object* checkIn = child(engine, "CheckIn", spot, kNominalDoor + bl::Vec3{0, 1, 0});

@@ -3,7 +3,7 @@
 // bay's middle, facing the bay's way): the spot group with the trigger
 // volume, "UI Spot", "Arrow" and "RepositionPoint"; the waiting passengers
 // in a double file leading to where the bus door will be; a check-in volume
-// at the door; and the spot camera. HUD parts are found on the level scene's
+// at the door; and, beside the spot, its camera "<spot> Camera". HUD parts are found on the level scene's
 // canvas ("/Canvas/HUD", "/Canvas/SpotSigns/...", "/Canvas/ObjectiveDialog").
 #include <cstddef>
 #include <cstdint>

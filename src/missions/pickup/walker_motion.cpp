@@ -1,7 +1,10 @@
 #include "missions/pickup/walker_motion.h"
 
+#include <cmath>
+
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quat.h"
 #include "platform/tween/tween_system.h"
 
@@ -24,11 +27,12 @@ void walkToLocalZ(bl::TweenSystem& tweens, bl::Object& walker, float localZ, flo
 void lineUpAtDoor(bl::Object& group, const bl::Object& door, float endZ) {
   const bl::Transform& d = door.transform();
   const bl::Vec3 outward = d.right();  // the door sits on the bus's right-hand side
-  bl::Vec3 end = d.transformPoint({0, 0, kDoorHalfWidth}) - outward * kBoardDepth;
-  bl::Vec3 forward = -outward;
+  const float lean = kApproachDegrees * bl::kDeg2Rad;
+  bl::Vec3 forward = -outward * std::cos(lean) + d.forward() * std::sin(lean);
   forward.y = 0;
   if (bl::length(forward) < 1e-4f) return;
   forward = bl::normalized(forward);
+  const bl::Vec3 end = d.transformPoint({0, 0, kDoorHalfWidth}) + forward * kBoardDepth;
   bl::Transform& g = group.transform();
   g.setRotation(bl::lookRotation(forward));
   g.setPosition({end.x - forward.x * endZ, g.position().y, end.z - forward.z * endZ});
