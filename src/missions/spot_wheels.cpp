@@ -45,8 +45,8 @@ bool SpotWheels::contains(const bl::Collider& wheel) const {
 }
 
 int SpotWheels::count() const {
-  return static_cast<int>(
-      std::count_if(counted_.begin(), counted_.end(), [](const bl::Ref<bl::Collider>& r) { return bool(r); }));
+  return static_cast<int>(std::count_if(counted_.begin(), counted_.end(),
+                                        [](const bl::Ref<bl::Collider>& r) { return bool(r); }));
 }
 
 }  // namespace busline

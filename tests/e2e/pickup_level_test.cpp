@@ -54,7 +54,8 @@ TEST(PickupLevel, LevelThreeBusInTheHotelBayBoardsPassengersAndAnnouncesTheNextL
 
   // Set down in the bay a little off its middle, facing its way, and left to settle.
   const bl::Transform& at = reposition->transform();
-  bus->transform().setPosition(at.position() + at.right() * 0.3f + at.forward() * 0.8f + bl::Vec3{0, 0.4f, 0});
+  bus->transform().setPosition(at.position() + at.right() * 0.3f + at.forward() * 0.8f +
+                               bl::Vec3{0, 0.4f, 0});
   bus->transform().setRotation(at.rotation());
   body->setVelocity({});
   f.run(1.0);

@@ -102,8 +102,10 @@ void placeSpots(bl::Engine& engine, bl::Object& level, const LevelFile& file, co
     const Destination* d = findDestination(city, s.destination);
     const Bay& bay = s.kind == SpotKind::Fuel && d->hasFuelBay ? d->fuelBay : d->bay;
     const std::string name = std::string(spotKindName(s.kind)) + " " + s.destination;
-    bl::Object* spot = marker(engine, name, *spots, bl::fromXZ(bay.area.center, city.start.position.y), bay.area.heading);
-    if (s.kind == SpotKind::Pickup) buildPickupSpot(engine, *spot, pickupPlanFor(file, i, bay.area.halfSize), ctx);
+    bl::Object* spot =
+        marker(engine, name, *spots, bl::fromXZ(bay.area.center, city.start.position.y), bay.area.heading);
+    if (s.kind == SpotKind::Pickup)
+      buildPickupSpot(engine, *spot, pickupPlanFor(file, i, bay.area.halfSize), ctx);
   }
 }
 

@@ -61,21 +61,27 @@ std::shared_ptr<bl::Mesh> bodyMesh(const PersonLook& look, const BodyProportions
   const float headW = r.head * 0.78f;
   box(b, look.skin, {0, headY, 0}, {headW, r.head, r.head * 0.85f});
   // A nose, so that the way a person faces reads from the street.
-  box(b, look.skin, {0, headY - r.head * 0.05f, r.head * 0.45f}, {r.head * 0.14f, r.head * 0.2f, r.head * 0.12f});
+  box(b, look.skin, {0, headY - r.head * 0.05f, r.head * 0.45f},
+      {r.head * 0.14f, r.head * 0.2f, r.head * 0.12f});
   const float top = headY + r.head * 0.5f;
   switch (look.hair) {
-    case HairStyle::Bald: break;
+    case HairStyle::Bald:
+      break;
     case HairStyle::Short:
-      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f}, {headW * 1.06f, r.head * 0.3f, r.head * 0.85f});
+      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
+          {headW * 1.06f, r.head * 0.3f, r.head * 0.85f});
       break;
     case HairStyle::Long:
-      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f}, {headW * 1.08f, r.head * 0.3f, r.head * 0.9f});
-      box(b, look.hairColor, {0, headY - r.head * 0.2f, -r.head * 0.4f}, {headW * 1.08f, r.head * 1.2f, r.head * 0.16f});
+      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
+          {headW * 1.08f, r.head * 0.3f, r.head * 0.9f});
+      box(b, look.hairColor, {0, headY - r.head * 0.2f, -r.head * 0.4f},
+          {headW * 1.08f, r.head * 1.2f, r.head * 0.16f});
       break;
     case HairStyle::Cap:
       box(b, look.hairColor, {0, top, 0}, {headW * 1.12f, r.head * 0.3f, r.head * 0.95f});
       if (look.hatOfTheKind || look.kind == PersonKind::Worker) {
-        box(b, look.hairColor, {0, top - r.head * 0.12f, r.head * 0.5f}, {headW * 1.1f, r.head * 0.06f, r.head * 0.3f});
+        box(b, look.hairColor, {0, top - r.head * 0.12f, r.head * 0.5f},
+            {headW * 1.1f, r.head * 0.06f, r.head * 0.3f});
       }
       break;
   }
@@ -83,11 +89,12 @@ std::shared_ptr<bl::Mesh> bodyMesh(const PersonLook& look, const BodyProportions
 }
 
 // A limb hanging from its pivot: `upper` colour for most of it, `end` for the hand or shoe.
-std::shared_ptr<bl::Mesh> limbMesh(float length, float thickness, bl::Color upper, bl::Color end, float endLength,
-                                   float endForward) {
+std::shared_ptr<bl::Mesh> limbMesh(float length, float thickness, bl::Color upper, bl::Color end,
+                                   float endLength, float endForward) {
   bl::MeshBuilder b;
   box(b, upper, {0, -(length - endLength) * 0.5f, 0}, {thickness, length - endLength, thickness});
-  box(b, end, {0, -length + endLength * 0.5f, endForward}, {thickness * 1.05f, endLength, thickness + endForward * 2});
+  box(b, end, {0, -length + endLength * 0.5f, endForward},
+      {thickness * 1.05f, endLength, thickness + endForward * 2});
   return b.build();
 }
 
@@ -147,29 +154,30 @@ bl::Object* makePerson(bl::Engine& engine, PersonKind kind, uint32_t seed, bl::O
 }
 
 void registerPeopleContent(bl::Engine& engine) {
-  engine.templates().addGenerator("person", [](bl::Object& target, const nlohmann::json& params,
-                                               bl::LoadContext& ctx) {
-    PersonKind kind = PersonKind::Passenger;
-    uint32_t seed = 1;
-    for (auto it = params.begin(); it != params.end(); ++it) {
-      if (it.key() == "kind" && it->is_string() && personKindFromName(it->get<std::string>())) {
-        kind = *personKindFromName(it->get<std::string>());
-      } else if (it.key() == "seed" && it->is_number_unsigned()) {
-        seed = it->get<uint32_t>();
-      } else {
-        ctx.error("person: bad parameter '" + it.key() +
-                  "' (\"kind\": Passenger, Worker, Civilian, Prisoner, Policeman, Soldier or Gangster; "
-                  "\"seed\": a whole number 0 or more)");
-      }
-    }
-    buildPerson(ctx.engine(), target, lookFor(kind, seed));
-  });
+  engine.templates().addGenerator(
+      "person", [](bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
+        PersonKind kind = PersonKind::Passenger;
+        uint32_t seed = 1;
+        for (auto it = params.begin(); it != params.end(); ++it) {
+          if (it.key() == "kind" && it->is_string() && personKindFromName(it->get<std::string>())) {
+            kind = *personKindFromName(it->get<std::string>());
+          } else if (it.key() == "seed" && it->is_number_unsigned()) {
+            seed = it->get<uint32_t>();
+          } else {
+            ctx.error("person: bad parameter '" + it.key() +
+                      "' (\"kind\": Passenger, Worker, Civilian, Prisoner, Policeman, Soldier or Gangster; "
+                      "\"seed\": a whole number 0 or more)");
+          }
+        }
+        buildPerson(ctx.engine(), target, lookFor(kind, seed));
+      });
   for (int k = 0; k < kPersonKinds; ++k) {
     const auto kind = static_cast<PersonKind>(k);
     for (int n = 1; n <= kTemplatesPerKind; ++n) {
-      engine.templates().addTemplate(
-          "People/" + std::string(personKindName(kind)) + std::to_string(n),
-          [kind, n](bl::Engine& e, bl::LoadContext&) { return makePerson(e, kind, static_cast<uint32_t>(n), nullptr); });
+      engine.templates().addTemplate("People/" + std::string(personKindName(kind)) + std::to_string(n),
+                                     [kind, n](bl::Engine& e, bl::LoadContext&) {
+                                       return makePerson(e, kind, static_cast<uint32_t>(n), nullptr);
+                                     });
     }
   }
 }

@@ -21,7 +21,8 @@ void buildPerson(bl::Engine& engine, bl::Object& root, const PersonLook& look);
 // A person of this kind as a new inactive object named "<Kind><n>" (for example "Prisoner3"), under `parent`.
 bl::Object* makePerson(bl::Engine& engine, PersonKind kind, uint32_t seed, bl::Object* parent);
 
-// The "person" generator ({"kind": "Passenger", "seed": 4}) and the templates "People/<Kind>1".."People/<Kind>8".
+// The "person" generator ({"kind": "Passenger", "seed": 4}) and the templates
+// "People/<Kind>1".."People/<Kind>8".
 void registerPeopleContent(bl::Engine& engine);
 
 }  // namespace busline

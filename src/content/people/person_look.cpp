@@ -43,7 +43,9 @@ T pick(bl::Random& r, const std::array<T, N>& from) {
 
 }  // namespace
 
-std::string_view personKindName(PersonKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
+std::string_view personKindName(PersonKind kind) {
+  return kKindNames[static_cast<size_t>(kind)];
+}
 
 std::optional<PersonKind> personKindFromName(std::string_view name) {
   for (size_t i = 0; i < kKindNames.size(); ++i) {
@@ -54,10 +56,14 @@ std::optional<PersonKind> personKindFromName(std::string_view name) {
 
 BodyProportions proportionsOf(BodyShape shape) {
   switch (shape) {
-    case BodyShape::Slim: return {1.80f, 0.38f, 0.20f, 0.095f};
-    case BodyShape::Average: return {1.74f, 0.44f, 0.24f, 0.11f};
-    case BodyShape::Broad: return {1.78f, 0.54f, 0.32f, 0.13f};
-    case BodyShape::Short: return {1.56f, 0.42f, 0.25f, 0.105f};
+    case BodyShape::Slim:
+      return {1.80f, 0.38f, 0.20f, 0.095f};
+    case BodyShape::Average:
+      return {1.74f, 0.44f, 0.24f, 0.11f};
+    case BodyShape::Broad:
+      return {1.78f, 0.54f, 0.32f, 0.13f};
+    case BodyShape::Short:
+      return {1.56f, 0.42f, 0.25f, 0.105f};
   }
   return {};
 }
@@ -75,7 +81,8 @@ PersonLook lookFor(PersonKind kind, uint32_t seed) {
   l.shoes = {0.14f, 0.12f, 0.11f, 1};
   switch (kind) {
     case PersonKind::Passenger:
-    case PersonKind::Civilian: break;
+    case PersonKind::Civilian:
+      break;
     case PersonKind::Worker:
       l.shirt = {0.99f, 0.55f, 0.08f, 1};  // high-visibility orange
       l.trousers = {0.20f, 0.30f, 0.52f, 1};

@@ -23,7 +23,8 @@ void addPassengerDoorway(bl::Engine& engine, bl::Object& bus, const std::shared_
   auto* script = spawner->addComponent<PassengerSpawnerScript>();
   script->busDoor = &door->object();
   script->busGlass = glass;
-  for (int i = 1; i <= kPassengersAboard; ++i) script->passengers.push_back("People/Passenger" + std::to_string(i));
+  for (int i = 1; i <= kPassengersAboard; ++i)
+    script->passengers.push_back("People/Passenger" + std::to_string(i));
 }
 
 }  // namespace busline

@@ -57,7 +57,8 @@ bool PassengerSpawnerScript::spawnOne() {
   walker->transform().setLocalPosition({});
   walker->transform().setLocalRotation(bl::Quat::identity());
   walker->setActive(true);
-  if (auto* tweens = engine().system<bl::TweenSystem>()) walkToLocalZ(*tweens, *walker, kWalkAwayZ, kWalkSpeed);
+  if (auto* tweens = engine().system<bl::TweenSystem>())
+    walkToLocalZ(*tweens, *walker, kWalkAwayZ, kWalkSpeed);
   return true;
 }
 
@@ -68,7 +69,11 @@ void PassengerSpawnerScript::restoreGlass() {
   glassDarkened_ = false;
 }
 
-void PassengerSpawnerScript::onDisable() { restoreGlass(); }
-void PassengerSpawnerScript::onDestroy() { restoreGlass(); }
+void PassengerSpawnerScript::onDisable() {
+  restoreGlass();
+}
+void PassengerSpawnerScript::onDestroy() {
+  restoreGlass();
+}
 
 }  // namespace busline

@@ -19,9 +19,9 @@ namespace busline {
 
 class PassengerSpawnerScript : public bl::Component {
  public:
-  static constexpr float kStepSeconds = 2;      // s between two passengers
-  static constexpr float kWalkSpeed = 0.9f;     // m/s
-  static constexpr float kWalkAwayZ = 15;       // local z where a passenger stops
+  static constexpr float kStepSeconds = 2;   // s between two passengers
+  static constexpr float kWalkSpeed = 0.9f;  // m/s
+  static constexpr float kWalkAwayZ = 15;    // local z where a passenger stops
 
   std::vector<std::string> passengers;  // template paths ("People/Passenger1")
   bl::Ref<bl::Object> busDoor;

@@ -22,12 +22,15 @@ void PassengersWalkInScript::onFirstFrame() {
 void PassengersWalkInScript::WalkInPassengers() {
   auto* tweens = engine().system<bl::TweenSystem>();
   if (!tweens) return;
-  if (busDoor) tweens->rotateLocal(busDoor, {0, kDoorOpenDegrees, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
+  if (busDoor)
+    tweens->rotateLocal(busDoor, {0, kDoorOpenDegrees, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
   for (bl::Transform* child : transform().children()) {
     walkToLocalZ(*tweens, child->object(), kBoardedZ, speed);
   }
   if (busDoor) {
-    tweens->rotateLocal(busDoor, {0, 0, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear).setDelay(doorCloseDelay);
+    tweens->rotateLocal(busDoor, {0, 0, 0}, kDoorSwingSeconds)
+        .setEase(bl::Ease::Linear)
+        .setDelay(doorCloseDelay);
   }
 }
 

@@ -15,11 +15,11 @@ namespace busline {
 
 namespace {
 
-constexpr float kTakeOverDelay = 0.6f;   // s from a full bar to the bus standing on the bay
+constexpr float kTakeOverDelay = 0.6f;     // s from a full bar to the bus standing on the bay
 constexpr float kSheetSwitchDelay = 0.1f;  // s for the cover to come up before the walkers appear
-constexpr float kWalkInSeconds = 3;      // s the passengers get to board
-constexpr float kNoWalkersSeconds = 1;   // s the open door is shown when nobody boards
-constexpr float kSheetDialogDelay = 2;   // s the dialog waits for the cover's fade
+constexpr float kWalkInSeconds = 3;        // s the passengers get to board
+constexpr float kNoWalkersSeconds = 1;     // s the open door is shown when nobody boards
+constexpr float kSheetDialogDelay = 2;     // s the dialog waits for the cover's fade
 
 }  // namespace
 
@@ -45,11 +45,15 @@ void PickSpotColliderScript::describe(bl::TypeBuilder<PickSpotColliderScript>& t
       .readout("isEnabled", [](const PickSpotColliderScript& s) { return s.isEnabled; })
       .readout("isOnSpot", [](const PickSpotColliderScript& s) { return s.isOnSpot; })
       .readout("fillAmount",
-               [](const PickSpotColliderScript& s) { return s.parkingFiller ? s.parkingFiller->fillAmount() : 0.0f; })
+               [](const PickSpotColliderScript& s) {
+                 return s.parkingFiller ? s.parkingFiller->fillAmount() : 0.0f;
+               })
       .message("EnableParkingSpot", &PickSpotColliderScript::EnableParkingSpot);
 }
 
-void PickSpotColliderScript::onCreate() { applyMarkerLook(); }
+void PickSpotColliderScript::onCreate() {
+  applyMarkerLook();
+}
 
 void PickSpotColliderScript::onFirstFrame() {
   isEnabled = !enableCheckPoints;
@@ -154,7 +158,8 @@ bl::Sequence PickSpotColliderScript::pickUpSequence() {
   show(parkingFillerBg, false);
   darkenGlass();
   auto* tweens = engine().system<bl::TweenSystem>();
-  if (tweens && busDoorNow) tweens->rotateLocal(busDoorNow, {0, kDoorOpenDegrees, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
+  if (tweens && busDoorNow)
+    tweens->rotateLocal(busDoorNow, {0, kDoorOpenDegrees, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
   co_await bl::waitSeconds(kDoorSwingSeconds);
 
   if (passengersWalkInScript) {
@@ -177,7 +182,8 @@ bl::Sequence PickSpotColliderScript::pickUpSequence() {
     delay = kSheetDialogDelay;
   }
   busDoorNow = door();
-  if (tweens && busDoorNow) tweens->rotateLocal(busDoorNow, {0, 0, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
+  if (tweens && busDoorNow)
+    tweens->rotateLocal(busDoorNow, {0, 0, 0}, kDoorSwingSeconds).setEase(bl::Ease::Linear);
   if (objDialog) {
     objDialog->ShowObjective(objText, spotCam, delay);
   } else {
@@ -211,8 +217,12 @@ void PickSpotColliderScript::restoreGlass() {
   glassDarkened_ = false;
 }
 
-void PickSpotColliderScript::onDisable() { restoreGlass(); }
-void PickSpotColliderScript::onDestroy() { restoreGlass(); }
+void PickSpotColliderScript::onDisable() {
+  restoreGlass();
+}
+void PickSpotColliderScript::onDestroy() {
+  restoreGlass();
+}
 
 void PickSpotColliderScript::show(const bl::Ref<bl::Object>& o, bool on) {
   if (o) o->setActive(on);

@@ -37,7 +37,7 @@ class PickSpotColliderScript : public bl::Component {
   bl::Ref<bl::Object> caution;
   bl::Ref<bl::Object> turnAround;
   bl::Ref<bl::Object> spotCam;
-  bl::Ref<bl::Object> busDoor;               // empty: the "Door" of the bus tagged "Car"
+  bl::Ref<bl::Object> busDoor;             // empty: the "Door" of the bus tagged "Car"
   std::shared_ptr<bl::Material> busGlass;  // made black while the pick-up runs
   bl::Ref<ObjectiveDialogScript> objDialog;
   std::string objText;

@@ -30,17 +30,17 @@ namespace busline {
 
 namespace {
 
-// The middle of the front door's opening of a bus standing in the bay, on its right-hand side (bay axes, m). The
-// passengers line up for this; the pick-up squares them to the real bus's door when it stops.
+// The middle of the front door's opening of a bus standing in the bay, on its right-hand side (bay axes, m).
+// The passengers line up for this; the pick-up squares them to the real bus's door when it stops.
 constexpr bl::Vec3 kNominalDoor{1.25f, 0, 3.6f};
-constexpr float kFirstInLine = 1.9f;   // m from the end of the walk: boards within the walk-in's 3 s
-constexpr float kRowSpacing = 0.7f;    // m between rows of the double file
-constexpr float kFileOffset = 0.22f;   // m either side of the door's middle
-constexpr float kWalkInDoorOpen = 3;   // s the door stays open for the queue (the walk-in's time)
-constexpr float kTriggerHeight = 3;    // m
-constexpr float kArrowHeight = 4.5f;   // m above the bay
+constexpr float kFirstInLine = 1.9f;  // m from the end of the walk: boards within the walk-in's 3 s
+constexpr float kRowSpacing = 0.7f;   // m between rows of the double file
+constexpr float kFileOffset = 0.22f;  // m either side of the door's middle
+constexpr float kWalkInDoorOpen = 3;  // s the door stays open for the queue (the walk-in's time)
+constexpr float kTriggerHeight = 3;   // m
+constexpr float kArrowHeight = 4.5f;  // m above the bay
 constexpr bl::Vec3 kCameraAt{6.5f, 3.0f, -5.5f};  // bay axes: out on the pavement, behind the door
-constexpr float kCameraDepth = 5;      // drawn over the driving camera
+constexpr float kCameraDepth = 5;                 // drawn over the driving camera
 constexpr bl::Color kBayColour{1.0f, 0.78f, 0.16f, 0.55f};
 
 bl::Object* child(bl::Engine& engine, const char* name, bl::Object& parent, bl::Vec3 at, bool active = true) {

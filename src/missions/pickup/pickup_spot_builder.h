@@ -22,12 +22,12 @@ namespace busline {
 struct LevelFile;
 
 struct PickupSpotPlan {
-  std::string objText;   // announced once the passengers are in
-  int passengers = 0;    // waiting at the stop, 0 to 40
+  std::string objText;  // announced once the passengers are in
+  int passengers = 0;   // waiting at the stop, 0 to 40
   bool directionTest = false;
-  std::string nextSpot;  // the level's next spot, a sibling of the spot object; empty: none
+  std::string nextSpot;               // the level's next spot, a sibling of the spot object; empty: none
   bl::Vec2 bayHalfSize{1.75f, 7.5f};  // m: across and along the bay
-  uint32_t seed = 1;     // picks the passengers' looks
+  uint32_t seed = 1;                  // picks the passengers' looks
 };
 
 PickupSpotPlan pickupPlanFor(const LevelFile& file, size_t spotIndex, bl::Vec2 bayHalfSize);

@@ -26,6 +26,8 @@ void SheetFade::onDisable() {
   if (auto* tweens = engine().system<bl::TweenSystem>()) tweens->cancel(&object());
 }
 
-void SheetFade::FadeDone() { object().setActive(false); }
+void SheetFade::FadeDone() {
+  object().setActive(false);
+}
 
 }  // namespace busline

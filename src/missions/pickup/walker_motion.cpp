@@ -13,16 +13,12 @@ namespace busline {
 void walkToLocalZ(bl::TweenSystem& tweens, bl::Object& walker, float localZ, float speed) {
   bl::Ref<bl::Object> who(&walker);
   if (auto* animator = walker.getComponent<bl::Animator>()) animator->setBool("Walk", true);
-  tweens.moveLocalZ(who, localZ, 1)
-      .setSpeed(speed)
-      .setEase(bl::Ease::Linear)
-      .setOnComplete([who] {
-        // Walking on the spot at the end of the line looks broken: stand still.
-        if (!who) return;
-        if (auto* animator = who->getComponent<bl::Animator>()) animator->setBool("Walk", false);
-      });
+  tweens.moveLocalZ(who, localZ, 1).setSpeed(speed).setEase(bl::Ease::Linear).setOnComplete([who] {
+    // Walking on the spot at the end of the line looks broken: stand still.
+    if (!who) return;
+    if (auto* animator = who->getComponent<bl::Animator>()) animator->setBool("Walk", false);
+  });
 }
-
 
 void lineUpAtDoor(bl::Object& group, const bl::Object& door, float endZ) {
   const bl::Transform& d = door.transform();

@@ -42,7 +42,8 @@ TEST(PassengersWalkIn, EachWalksToTheDoorAtItsSpeedAndTheDoorShutsAfterItsDelay)
   const float starts[] = {13, 12.35f};
   std::vector<bl::Object*> people;
   for (float z : starts) {
-    bl::Object* p = makePerson(s.f.engine, PersonKind::Passenger, static_cast<uint32_t>(people.size() + 1), group);
+    bl::Object* p =
+        makePerson(s.f.engine, PersonKind::Passenger, static_cast<uint32_t>(people.size() + 1), group);
     p->transform().setLocalPosition({0, 0, z});
     p->setActive(true);
     people.push_back(p);
