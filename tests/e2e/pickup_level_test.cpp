@@ -89,6 +89,13 @@ TEST(PickupLevel, LevelThreeBusInTheHotelBayBoardsPassengersAndAnnouncesTheNextL
   EXPECT_NEAR(door->transform().localEulerAngles().y, 0, 1);
   auto* text = pickupFind(f.engine, "Canvas/ObjectiveDialog/Dialog/ObjText")->getComponent<bl::Text>();
   EXPECT_EQ(text->text(), "Take the Passengers to Bus Terminal");
+  EXPECT_TRUE(pick->spotCam->activeInHierarchy()) << "the stop stays in view until the objective is taken";
+
+  dialog->getComponent<ObjectiveDialogScript>()->OkClicked();
+  f.run(0.1);
+  EXPECT_FALSE(pick->spotCam->activeSelf());
+  EXPECT_FALSE(body->isKinematic()) << "the bus is the player's again";
+  EXPECT_FALSE(Constants::ignoreCollision);
   EXPECT_EQ(f.errors(), 0);
 }
 

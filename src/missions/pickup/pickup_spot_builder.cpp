@@ -32,7 +32,7 @@ namespace {
 
 // The middle of the front door's opening of a bus standing in the bay, on its right-hand side (bay axes, m).
 // The passengers line up for this; the pick-up squares them to the real bus's door when it stops.
-constexpr bl::Vec3 kNominalDoor{1.25f, 0, 3.6f};
+constexpr bl::Vec3 kNominalDoor{1.25f, 0, 3.9f};
 constexpr float kFirstInLine = 1.9f;  // m from the end of the walk: boards within the walk-in's 3 s
 constexpr float kRowSpacing = 0.7f;   // m between rows of the double file
 constexpr float kFileOffset = 0.22f;  // m either side of the door's middle
