@@ -1,5 +1,7 @@
 #include "missions/pickup/pick_spot_collider_script.h"
 
+#include <algorithm>
+
 #include "missions/objective_dialog_script.h"
 #include "missions/pickup/passengers_walk_in_script.h"
 #include "missions/pickup/walker_motion.h"
@@ -44,10 +46,7 @@ void PickSpotColliderScript::describe(bl::TypeBuilder<PickSpotColliderScript>& t
       .readout("fillSprite", [](const PickSpotColliderScript& s) { return s.fillSprite; })
       .readout("isEnabled", [](const PickSpotColliderScript& s) { return s.isEnabled; })
       .readout("isOnSpot", [](const PickSpotColliderScript& s) { return s.isOnSpot; })
-      .readout("fillAmount",
-               [](const PickSpotColliderScript& s) {
-                 return s.parkingFiller ? s.parkingFiller->fillAmount() : 0.0f;
-               })
+      .readout("fillAmount", [](const PickSpotColliderScript& s) { return s.fill_; })
       .message("EnableParkingSpot", &PickSpotColliderScript::EnableParkingSpot);
 }
 
@@ -103,27 +102,29 @@ void PickSpotColliderScript::onTriggerExit(bl::Collider& other) {
   }
   wheels_.remove(other);
   fillSprite = false;
-  if (parkingFiller) parkingFiller->setFillAmount(0);
+  setFill(0);
   show(parkingFillerBg, false);
   show(turnAround, false);
 }
 
 void PickSpotColliderScript::everyFrame() {
   if (isOnSpot || Constants::isLevelComplete || Constants::isLevelFail || !fillSprite) return;
-  if (!parkingFiller) {
-    startPickUp();
-    return;
-  }
-  if (parkingFiller->fillAmount() < 1) {
-    parkingFiller->setFillAmount(parkingFiller->fillAmount() + kFillPerSecond * engine().time().deltaTime());
+  if (fill_ < 1) {
+    setFill(fill_ + kFillPerSecond * engine().time().deltaTime());
   } else {
     startPickUp();
   }
 }
 
+// The bar shows the fill; the spot keeps its own, so a bay without a bar still takes its time.
+void PickSpotColliderScript::setFill(float amount) {
+  fill_ = std::clamp(amount, 0.0f, 1.0f);
+  if (parkingFiller) parkingFiller->setFillAmount(fill_);
+}
+
 void PickSpotColliderScript::startPickUp() {
   isOnSpot = true;
-  if (parkingFiller) parkingFiller->setFillAmount(0);
+  setFill(0);
   if (bl::Object* bus = engine().findWithTag("Car")) {
     if (auto* body = bus->getComponent<bl::RigidBody>()) body->setKinematic(true);
   }
@@ -154,7 +155,7 @@ bl::Sequence PickSpotColliderScript::pickUpSequence() {
   show(spotCam, true);
   Constants::ignoreCollision = true;
   show(gameplayUI, false);
-  if (parkingFiller) parkingFiller->setFillAmount(0);
+  setFill(0);
   show(parkingFillerBg, false);
   darkenGlass();
   auto* tweens = engine().system<bl::TweenSystem>();

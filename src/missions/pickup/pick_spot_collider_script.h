@@ -54,6 +54,7 @@ class PickSpotColliderScript : public bl::Component {
   bool filling() const { return fillSprite; }
   bool enabledForBus() const { return isEnabled; }
   bool onSpot() const { return isOnSpot; }
+  float fillAmount() const { return fill_; }
 
   void onCreate() override;
   void onFirstFrame() override;
@@ -74,8 +75,10 @@ class PickSpotColliderScript : public bl::Component {
   void darkenGlass();
   void restoreGlass();
   void show(const bl::Ref<bl::Object>& o, bool on);
+  void setFill(float amount);
 
   SpotWheels wheels_;
+  float fill_ = 0;  // 0..1
   bool fillSprite = false;
   bool isEnabled = false;
   bool isOnSpot = false;

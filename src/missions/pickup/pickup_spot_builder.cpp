@@ -122,8 +122,8 @@ PassengersWalkInScript* buildQueue(bl::Engine& engine, bl::Object& spot, const P
   walkIn->doorCloseDelay = kWalkInDoorOpen;
   for (int i = 0; i < plan.passengers; ++i) {
     const auto seed = static_cast<uint32_t>(plan.seed * 64 + static_cast<uint32_t>(i) + 1);
-    bl::Object* p = makePerson(engine, PersonKind::Passenger, seed, queue);
-    p->setName("Passenger" + std::to_string(i + 1));
+    bl::Object* p = makePerson(engine, plan.kind, seed, queue);
+    p->setName(std::string(personKindName(plan.kind)) + std::to_string(i + 1));
     const float side = i % 2 == 0 ? -kFileOffset : kFileOffset;
     const float back = kBoardDepth + kFirstInLine + static_cast<float>(i / 2) * kRowSpacing;
     p->transform().setLocalPosition({side, 0, endZ - back});
@@ -140,6 +140,7 @@ PickupSpotPlan pickupPlanFor(const LevelFile& file, size_t spotIndex, bl::Vec2 b
   plan.objText = s.objText;
   plan.passengers = s.passengers;
   plan.directionTest = s.directionTest;
+  if (s.destination == "Construction site") plan.kind = PersonKind::Worker;
   if (spotIndex + 1 < file.spots.size()) {
     const LevelSpot& next = file.spots[spotIndex + 1];
     plan.nextSpot = std::string(spotKindName(next.kind)) + " " + next.destination;

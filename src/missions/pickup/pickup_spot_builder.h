@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/people/person_look.h"
 #include "platform/math/vec.h"
 
 namespace bl {
@@ -22,8 +23,9 @@ namespace busline {
 struct LevelFile;
 
 struct PickupSpotPlan {
-  std::string objText;  // announced once the passengers are in
-  int passengers = 0;   // waiting at the stop, 0 to 40
+  std::string objText;                      // announced once the passengers are in
+  int passengers = 0;                       // waiting at the stop, 0 to 40
+  PersonKind kind = PersonKind::Passenger;  // who they are: workers at the construction site
   bool directionTest = false;
   std::string nextSpot;               // the level's next spot, a sibling of the spot object; empty: none
   bl::Vec2 bayHalfSize{1.75f, 7.5f};  // m: across and along the bay
