@@ -37,51 +37,52 @@ std::shared_ptr<bl::Material> personPaint(bl::Engine& engine) {
   return m;
 }
 
-void box(bl::MeshBuilder& b, bl::Color color, bl::Vec3 center, bl::Vec3 size) {
+void personBox(bl::MeshBuilder& b, bl::Color color, bl::Vec3 center, bl::Vec3 size) {
   b.setColor(color);
   b.addBox(center, size);
 }
 
-struct Rig {
+struct PersonRig {
   float hipY, shoulderY, head, armLength;
 };
 
-Rig rigFor(const BodyProportions& p) {
+PersonRig personRigFor(const BodyProportions& p) {
   return {p.height * kHipShare, p.height * kShoulderShare, p.height * kHeadShare, p.height * kArmShare};
 }
 
-std::shared_ptr<bl::Mesh> bodyMesh(const PersonLook& look, const BodyProportions& p, const Rig& r) {
+std::shared_ptr<bl::Mesh> personBodyMesh(const PersonLook& look, const BodyProportions& p,
+                                         const PersonRig& r) {
   bl::MeshBuilder b;
   const float torso = r.shoulderY - r.hipY;
-  box(b, look.shirt, {0, r.hipY + torso * 0.5f, 0}, {p.shoulders, torso, p.girth});
-  box(b, look.trousers, {0, r.hipY + 0.03f, 0}, {p.shoulders * 0.9f, 0.08f, p.girth * 1.02f});
+  personBox(b, look.shirt, {0, r.hipY + torso * 0.5f, 0}, {p.shoulders, torso, p.girth});
+  personBox(b, look.trousers, {0, r.hipY + 0.03f, 0}, {p.shoulders * 0.9f, 0.08f, p.girth * 1.02f});
   const float neck = p.height * 0.03f;
-  box(b, look.skin, {0, r.shoulderY + neck * 0.5f, 0}, {r.head * 0.4f, neck, r.head * 0.4f});
+  personBox(b, look.skin, {0, r.shoulderY + neck * 0.5f, 0}, {r.head * 0.4f, neck, r.head * 0.4f});
   const float headY = r.shoulderY + neck + r.head * 0.5f;
   const float headW = r.head * 0.78f;
-  box(b, look.skin, {0, headY, 0}, {headW, r.head, r.head * 0.85f});
+  personBox(b, look.skin, {0, headY, 0}, {headW, r.head, r.head * 0.85f});
   // A nose, so that the way a person faces reads from the street.
-  box(b, look.skin, {0, headY - r.head * 0.05f, r.head * 0.45f},
-      {r.head * 0.14f, r.head * 0.2f, r.head * 0.12f});
+  personBox(b, look.skin, {0, headY - r.head * 0.05f, r.head * 0.45f},
+            {r.head * 0.14f, r.head * 0.2f, r.head * 0.12f});
   const float top = headY + r.head * 0.5f;
   switch (look.hair) {
     case HairStyle::Bald:
       break;
     case HairStyle::Short:
-      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
-          {headW * 1.06f, r.head * 0.3f, r.head * 0.85f});
+      personBox(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
+                {headW * 1.06f, r.head * 0.3f, r.head * 0.85f});
       break;
     case HairStyle::Long:
-      box(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
-          {headW * 1.08f, r.head * 0.3f, r.head * 0.9f});
-      box(b, look.hairColor, {0, headY - r.head * 0.2f, -r.head * 0.4f},
-          {headW * 1.08f, r.head * 1.2f, r.head * 0.16f});
+      personBox(b, look.hairColor, {0, top - r.head * 0.12f, -r.head * 0.05f},
+                {headW * 1.08f, r.head * 0.3f, r.head * 0.9f});
+      personBox(b, look.hairColor, {0, headY - r.head * 0.2f, -r.head * 0.4f},
+                {headW * 1.08f, r.head * 1.2f, r.head * 0.16f});
       break;
     case HairStyle::Cap:
-      box(b, look.hairColor, {0, top, 0}, {headW * 1.12f, r.head * 0.3f, r.head * 0.95f});
+      personBox(b, look.hairColor, {0, top, 0}, {headW * 1.12f, r.head * 0.3f, r.head * 0.95f});
       if (look.hatOfTheKind || look.kind == PersonKind::Worker) {
-        box(b, look.hairColor, {0, top - r.head * 0.12f, r.head * 0.5f},
-            {headW * 1.1f, r.head * 0.06f, r.head * 0.3f});
+        personBox(b, look.hairColor, {0, top - r.head * 0.12f, r.head * 0.5f},
+                  {headW * 1.1f, r.head * 0.06f, r.head * 0.3f});
       }
       break;
   }
@@ -89,17 +90,17 @@ std::shared_ptr<bl::Mesh> bodyMesh(const PersonLook& look, const BodyProportions
 }
 
 // A limb hanging from its pivot: `upper` colour for most of it, `end` for the hand or shoe.
-std::shared_ptr<bl::Mesh> limbMesh(float length, float thickness, bl::Color upper, bl::Color end,
-                                   float endLength, float endForward) {
+std::shared_ptr<bl::Mesh> personLimbMesh(float length, float thickness, bl::Color upper, bl::Color end,
+                                         float endLength, float endForward) {
   bl::MeshBuilder b;
-  box(b, upper, {0, -(length - endLength) * 0.5f, 0}, {thickness, length - endLength, thickness});
-  box(b, end, {0, -length + endLength * 0.5f, endForward},
-      {thickness * 1.05f, endLength, thickness + endForward * 2});
+  personBox(b, upper, {0, -(length - endLength) * 0.5f, 0}, {thickness, length - endLength, thickness});
+  personBox(b, end, {0, -length + endLength * 0.5f, endForward},
+            {thickness * 1.05f, endLength, thickness + endForward * 2});
   return b.build();
 }
 
-bl::Object* part(bl::Engine& engine, bl::Object& root, const char* name, bl::Vec3 at,
-                 std::shared_ptr<bl::Mesh> mesh, const std::shared_ptr<bl::Material>& paint) {
+bl::Object* personPart(bl::Engine& engine, bl::Object& root, const char* name, bl::Vec3 at,
+                       std::shared_ptr<bl::Mesh> mesh, const std::shared_ptr<bl::Material>& paint) {
   bl::Object* o = engine.createObject(name, &root.transform());
   o->transform().setLocalPosition(at);
   auto* r = o->addComponent<bl::MeshRenderer>();
@@ -112,17 +113,17 @@ bl::Object* part(bl::Engine& engine, bl::Object& root, const char* name, bl::Vec
 
 void buildPerson(bl::Engine& engine, bl::Object& root, const PersonLook& look) {
   const BodyProportions p = proportionsOf(look.shape);
-  const Rig r = rigFor(p);
+  const PersonRig r = personRigFor(p);
   const auto paint = personPaint(engine);
-  part(engine, root, "Body", {}, bodyMesh(look, p, r), paint);
+  personPart(engine, root, "Body", {}, personBodyMesh(look, p, r), paint);
   const float hipX = p.shoulders * 0.25f;
-  auto leg = limbMesh(r.hipY, p.limb * 1.25f, look.trousers, look.shoes, 0.08f, 0.04f);
-  part(engine, root, "LeftLeg", {-hipX, r.hipY, 0}, leg, paint);
-  part(engine, root, "RightLeg", {hipX, r.hipY, 0}, leg, paint);
+  auto leg = personLimbMesh(r.hipY, p.limb * 1.25f, look.trousers, look.shoes, 0.08f, 0.04f);
+  personPart(engine, root, "LeftLeg", {-hipX, r.hipY, 0}, leg, paint);
+  personPart(engine, root, "RightLeg", {hipX, r.hipY, 0}, leg, paint);
   const float armX = p.shoulders * 0.5f + p.limb * 0.5f;
-  auto arm = limbMesh(r.armLength, p.limb, look.shirt, look.skin, 0.09f, 0);
-  part(engine, root, "LeftArm", {-armX, r.shoulderY - p.limb * 0.4f, 0}, arm, paint);
-  part(engine, root, "RightArm", {armX, r.shoulderY - p.limb * 0.4f, 0}, arm, paint);
+  auto arm = personLimbMesh(r.armLength, p.limb, look.shirt, look.skin, 0.09f, 0);
+  personPart(engine, root, "LeftArm", {-armX, r.shoulderY - p.limb * 0.4f, 0}, arm, paint);
+  personPart(engine, root, "RightArm", {armX, r.shoulderY - p.limb * 0.4f, 0}, arm, paint);
 
   auto* animator = root.addComponent<bl::Animator>();
   // An engine without animations (a content test) gets people who stand still.

@@ -37,7 +37,7 @@ constexpr std::array<bl::Color, 5> kTrousers = {{{0.16f, 0.22f, 0.38f, 1},
                                                  {0.62f, 0.60f, 0.55f, 1}}};
 
 template <class T, size_t N>
-T pick(bl::Random& r, const std::array<T, N>& from) {
+T pickLook(bl::Random& r, const std::array<T, N>& from) {
   return from[static_cast<size_t>(r.range(0, static_cast<int>(N)))];
 }
 
@@ -74,10 +74,10 @@ PersonLook lookFor(PersonKind kind, uint32_t seed) {
   l.kind = kind;
   l.shape = static_cast<BodyShape>(r.range(0, kBodyShapes));
   l.hair = static_cast<HairStyle>(r.range(0, 3));
-  l.skin = pick(r, kSkins);
-  l.hairColor = pick(r, kHairs);
-  l.shirt = pick(r, kShirts);
-  l.trousers = pick(r, kTrousers);
+  l.skin = pickLook(r, kSkins);
+  l.hairColor = pickLook(r, kHairs);
+  l.shirt = pickLook(r, kShirts);
+  l.trousers = pickLook(r, kTrousers);
   l.shoes = {0.14f, 0.12f, 0.11f, 1};
   switch (kind) {
     case PersonKind::Passenger:

@@ -43,7 +43,8 @@ constexpr bl::Vec3 kCameraAt{6.5f, 3.0f, -5.5f};  // bay axes: out on the paveme
 constexpr float kCameraDepth = 5;                 // drawn over the driving camera
 constexpr bl::Color kBayColour{1.0f, 0.78f, 0.16f, 0.55f};
 
-bl::Object* child(bl::Engine& engine, const char* name, bl::Object& parent, bl::Vec3 at, bool active = true) {
+bl::Object* spotChild(bl::Engine& engine, const char* name, bl::Object& parent, bl::Vec3 at,
+                      bool active = true) {
   bl::Object* o = engine.createObject(name, &parent.transform(), active);
   o->transform().setLocalPosition(at);
   return o;
@@ -51,7 +52,7 @@ bl::Object* child(bl::Engine& engine, const char* name, bl::Object& parent, bl::
 
 // Reads one field from data, so that scene references resolve once the whole scene is built.
 template <class C>
-void setField(bl::LoadContext& ctx, C& component, const char* field, const nlohmann::json& value) {
+void spotSetField(bl::LoadContext& ctx, C& component, const char* field, const nlohmann::json& value) {
   const bl::TypeInfo* type = ctx.engine().types().find<C>();
   const bl::FieldInfo* info = type ? type->field(field) : nullptr;
   if (!info) {
@@ -64,7 +65,7 @@ void setField(bl::LoadContext& ctx, C& component, const char* field, const nlohm
   ctx.setCurrentObject(before);
 }
 
-std::shared_ptr<bl::Mesh> arrowMesh() {
+std::shared_ptr<bl::Mesh> spotArrowMesh() {
   bl::MeshBuilder b;
   b.setColor(kBayColour);
   // Pointing down at the bay: a shaft and a head, extruded across.
@@ -74,7 +75,7 @@ std::shared_ptr<bl::Mesh> arrowMesh() {
   return b.build();
 }
 
-std::shared_ptr<bl::Material> arrowPaint(bl::Engine& engine) {
+std::shared_ptr<bl::Material> spotArrowPaint(bl::Engine& engine) {
   std::string error;
   if (auto existing = engine.assets().get<bl::Material>("spotArrow", &error)) return existing;
   auto m = std::make_shared<bl::Material>();
@@ -84,11 +85,11 @@ std::shared_ptr<bl::Material> arrowPaint(bl::Engine& engine) {
   return m;
 }
 
-void buildMarker(bl::Engine& engine, bl::Object& group, bl::Vec2 halfSize) {
-  bl::Object* marker = child(engine, "UI Spot", group, {});
+void buildSpotMarker(bl::Engine& engine, bl::Object& group, bl::Vec2 halfSize) {
+  bl::Object* marker = spotChild(engine, "UI Spot", group, {});
   const float scale = PickSpotColliderScript::kProMarkerScale;
   marker->transform().setLocalScale(bl::Vec3{1, 1, 1} * scale);
-  bl::Object* paint = child(engine, "Bay", *marker, {0, 0.03f / scale, 0});
+  bl::Object* paint = spotChild(engine, "Bay", *marker, {0, 0.03f / scale, 0});
   paint->transform().setLocalEulerAngles({90, 0, 0});
   auto* sprite = paint->addComponent<bl::SpriteRenderer>();
   std::string error;
@@ -101,15 +102,15 @@ void buildMarker(bl::Engine& engine, bl::Object& group, bl::Vec2 halfSize) {
   auto* mask = paint->addComponent<bl::SpriteMask>();
   mask->sprite = sprite->sprite;
 
-  bl::Object* arrow = child(engine, "Arrow", group, {0, kArrowHeight, 0});
+  bl::Object* arrow = spotChild(engine, "Arrow", group, {0, kArrowHeight, 0});
   auto* r2 = arrow->addComponent<bl::MeshRenderer>();
-  r2->setMesh(arrowMesh());
-  r2->setSharedMaterial(arrowPaint(engine));
+  r2->setMesh(spotArrowMesh());
+  r2->setSharedMaterial(spotArrowPaint(engine));
   r2->castShadows = false;
 }
 
-PassengersWalkInScript* buildQueue(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan& plan) {
-  bl::Object* queue = child(engine, "Passengers", spot, {});
+PassengersWalkInScript* buildSpotQueue(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan& plan) {
+  bl::Object* queue = spotChild(engine, "Passengers", spot, {});
   // The walk runs along the queue's +z and ends just inside the door (lineUpAtDoor does the same for the
   // real bus once it stands in the bay).
   const float endZ = PassengersWalkInScript::kBoardedZ;
@@ -151,16 +152,16 @@ PickupSpotPlan pickupPlanFor(const LevelFile& file, size_t spotIndex, bl::Vec2 b
 }
 
 void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan& plan, bl::LoadContext& ctx) {
-  bl::Object* group = child(engine, "SpotGroup", spot, {});
-  bl::Object* trigger = child(engine, "PickSpot", *group, {});
+  bl::Object* group = spotChild(engine, "SpotGroup", spot, {});
+  bl::Object* trigger = spotChild(engine, "PickSpot", *group, {});
   // The bay is entered the right way when the bus faces away from this volume's yaw.
   trigger->transform().setLocalEulerAngles({0, 180, 0});
   auto* box = trigger->addComponent<bl::BoxCollider>();
   box->setTrigger(true);
   box->setSize({2 * plan.bayHalfSize.x, kTriggerHeight, 2 * plan.bayHalfSize.y});
   box->setCenter({0, kTriggerHeight * 0.5f, 0});
-  buildMarker(engine, *group, plan.bayHalfSize);
-  bl::Object* reposition = child(engine, "RepositionPoint", *group, {});
+  buildSpotMarker(engine, *group, plan.bayHalfSize);
+  bl::Object* reposition = spotChild(engine, "RepositionPoint", *group, {});
 
   // Beside the spot, not in it: the spot's group goes off at the end while the dialog still shows this view.
   bl::Object* cameraParent = spot.parent() ? spot.parent() : &spot;
@@ -170,7 +171,7 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   camera->transform().setRotation(spot.transform().rotation() * bl::lookRotation(lookAt - kCameraAt));
   camera->addComponent<bl::Camera>()->depth = kCameraDepth;
 
-  bl::Object* checkIn = child(engine, "CheckIn", spot, kNominalDoor + bl::Vec3{0, 1, 0});
+  bl::Object* checkIn = spotChild(engine, "CheckIn", spot, kNominalDoor + bl::Vec3{0, 1, 0});
   auto* checkInBox = checkIn->addComponent<bl::BoxCollider>();
   checkInBox->setTrigger(true);
   checkInBox->setSize({0.6f, 2, 1.2f});
@@ -181,15 +182,15 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   script->isDirectionEnabled = plan.directionTest;
   script->spotCam = camera;
   script->repositionPoint = reposition;
-  if (plan.passengers > 0) script->passengersWalkInScript = buildQueue(engine, spot, plan);
-  setField(ctx, *script, "gameplayUI", "@/Canvas/HUD");
-  setField(ctx, *script, "parkingFiller", "@/Canvas/SpotSigns/ParkingFillerBg/ParkingFiller:Image");
-  setField(ctx, *script, "parkingFillerBg", "@/Canvas/SpotSigns/ParkingFillerBg");
-  setField(ctx, *script, "caution", "@/Canvas/SpotSigns/CautionTextImage");
-  setField(ctx, *script, "turnAround", "@/Canvas/SpotSigns/TurnAroundTextImage");
-  setField(ctx, *script, "sheet", "@/Canvas/SpotSigns/PickupSheet");
-  setField(ctx, *script, "objDialog", "@/Canvas/ObjectiveDialog:ObjectiveDialogScript");
-  setField(ctx, *script, "busGlass", "material:busGlass");
+  if (plan.passengers > 0) script->passengersWalkInScript = buildSpotQueue(engine, spot, plan);
+  spotSetField(ctx, *script, "gameplayUI", "@/Canvas/HUD");
+  spotSetField(ctx, *script, "parkingFiller", "@/Canvas/SpotSigns/ParkingFillerBg/ParkingFiller:Image");
+  spotSetField(ctx, *script, "parkingFillerBg", "@/Canvas/SpotSigns/ParkingFillerBg");
+  spotSetField(ctx, *script, "caution", "@/Canvas/SpotSigns/CautionTextImage");
+  spotSetField(ctx, *script, "turnAround", "@/Canvas/SpotSigns/TurnAroundTextImage");
+  spotSetField(ctx, *script, "sheet", "@/Canvas/SpotSigns/PickupSheet");
+  spotSetField(ctx, *script, "objDialog", "@/Canvas/ObjectiveDialog:ObjectiveDialogScript");
+  spotSetField(ctx, *script, "busGlass", "material:busGlass");
   if (!plan.nextSpot.empty()) {
     // The next spot is built after this one: a reference among the level's spots, resolved at the end.
     bl::Object* spots = spot.parent();
