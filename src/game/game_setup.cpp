@@ -11,6 +11,7 @@
 #include "game/run_options.h"
 #include "level/level_types.h"
 #include "missions/mission_types.h"
+#include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
@@ -35,6 +36,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelTypes(engine);
   registerLevelContent(engine);
   registerMissionTypes(engine);
+  registerPickupTypes(engine);
   registerReplayTypes(engine);
   registerCutsceneTypes(engine);
 }

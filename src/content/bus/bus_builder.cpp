@@ -9,6 +9,7 @@
 #include "content/bus/bus_meshes.h"
 #include "content/bus/cab_steering_wheel.h"
 #include "content/bus/mirror_view.h"
+#include "missions/pickup/bus_doorway.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -219,6 +220,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->blinkLights = blink;
   car->leftIndicator = left;
   car->rightIndicator = right;
+  addPassengerDoorway(engine, root, mat.glass);
 }
 
 }  // namespace busline

@@ -9,6 +9,7 @@
 #include "content/route/route_planner.h"
 #include "level/level_content.h"
 #include "level/player_car_spawner_script.h"
+#include "missions/pickup/pickup_spot_builder.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
@@ -93,13 +94,18 @@ void placeRoute(bl::Engine& engine, bl::Object& level, const LevelFile& file, co
   }
 }
 
-void placeSpots(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city) {
+void placeSpots(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
+                bl::LoadContext& ctx) {
   bl::Object* spots = engine.createObject("Spots", &level.transform());
-  for (const LevelSpot& s : file.spots) {
+  for (size_t i = 0; i < file.spots.size(); ++i) {
+    const LevelSpot& s = file.spots[i];
     const Destination* d = findDestination(city, s.destination);
     const Bay& bay = s.kind == SpotKind::Fuel && d->hasFuelBay ? d->fuelBay : d->bay;
     const std::string name = std::string(spotKindName(s.kind)) + " " + s.destination;
-    marker(engine, name, *spots, bl::fromXZ(bay.area.center, city.start.position.y), bay.area.heading);
+    bl::Object* spot =
+        marker(engine, name, *spots, bl::fromXZ(bay.area.center, city.start.position.y), bay.area.heading);
+    if (s.kind == SpotKind::Pickup)
+      buildPickupSpot(engine, *spot, pickupPlanFor(file, i, bay.area.halfSize), ctx);
   }
 }
 
@@ -115,7 +121,7 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   content->hazards = file.hazards;
   placeStart(engine, *level, file, city);
   placeRoute(engine, *level, file, city, ctx);
-  placeSpots(engine, *level, file, city);
+  placeSpots(engine, *level, file, city, ctx);
 }
 
 void generateLevels(bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {

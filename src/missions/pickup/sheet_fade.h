@@ -1,0 +1,23 @@
+#pragma once
+// A full-screen cover that starts opaque each time it is switched on and
+// fades out, then switches itself off: switching it off and on replays it.
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+
+namespace busline {
+
+class SheetFade : public bl::Component {
+ public:
+  float holdSeconds = 0.3f;  // s fully dark before the fade
+  float fadeSeconds = 1.2f;  // s from dark to clear
+
+  void onEnable() override;
+  void onDisable() override;
+
+  static void describe(bl::TypeBuilder<SheetFade>& t);
+
+ private:
+  void FadeDone();
+};
+
+}  // namespace busline
