@@ -1,7 +1,6 @@
 #include "cutscene/cutscene_types.h"
 
 #include "cutscene/level_cut_scene.h"
-#include "cutscene/sheet_fade.h"
 #include "cutscene/spline_controller.h"
 #include "cutscene/spline_interpolator.h"
 #include "cutscene/spline_path_manager.h"
@@ -18,7 +17,6 @@ void registerCutsceneTypes(bl::Engine& engine) {
   engine.types().add<SplinePathManager>("SplinePathManager");
   engine.types().add<SplinePathManagerMM>("SplinePathManagerMM");
   engine.types().add<LevelCutScene>("LevelCutScene");
-  engine.types().add<SheetFade>("SheetFade");
 }
 
 }  // namespace busline

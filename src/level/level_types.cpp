@@ -5,6 +5,7 @@
 #include "level/level_script.h"
 #include "level/pause_script.h"
 #include "level/player_car_spawner_script.h"
+#include "level/sheet_fade.h"
 #include "platform/core/engine.h"
 
 namespace busline {
@@ -16,6 +17,7 @@ void registerLevelTypes(bl::Engine& engine) {
   engine.types().add<HUDSettings>("HUDSettings");
   engine.types().add<PauseScript>("PauseScript");
   engine.types().add<PauseOpener>("PauseOpener");
+  engine.types().add<SheetFade>("SheetFade");
 }
 
 }  // namespace busline

@@ -3,7 +3,7 @@
 // play, an empty list and late path ends.
 #include <gtest/gtest.h>
 
-#include "cutscene/sheet_fade.h"
+#include "level/sheet_fade.h"
 #include "cutscene_fixture.h"
 #include "platform/ui/image.h"
 
@@ -49,7 +49,9 @@ TEST(LevelDirectorTest, ThreePathsShowTheSkipButtonAt2_3SecondsAndTheObjectiveAf
   LevelStart l = wireLevel(f, s);
   bl::Object* sheet = f.engine.createObject("Sheet", nullptr, false);
   sheet->addComponent<bl::Image>();
-  sheet->addComponent<SheetFade>()->seconds = 0.5f;
+  auto* fade = sheet->addComponent<SheetFade>();
+  fade->holdSeconds = 0;
+  fade->fadeSeconds = 0.5f;
   s.director->sheet = sheet;
   s.start();
   EXPECT_EQ(s.camera->SplineRoot.get(), s.markerRoots[0]) << "the first path is copied on creation";

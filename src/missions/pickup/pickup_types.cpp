@@ -5,7 +5,6 @@
 #include "missions/pickup/passenger_spawner_script.h"
 #include "missions/pickup/passengers_walk_in_script.h"
 #include "missions/pickup/pick_spot_collider_script.h"
-#include "missions/pickup/sheet_fade.h"
 #include "platform/core/engine.h"
 
 namespace busline {
@@ -15,7 +14,6 @@ void registerPickupTypes(bl::Engine& engine) {
   engine.types().add<PassengersWalkInScript>("PassengersWalkInScript");
   engine.types().add<PassengerCheckInColliderScript>("PassengerCheckInColliderScript");
   engine.types().add<PassengerSpawnerScript>("PassengerSpawnerScript");
-  engine.types().add<SheetFade>("SheetFade");
   registerPeopleContent(engine);
 }
 

@@ -1,4 +1,4 @@
-#include "missions/pickup/sheet_fade.h"
+#include "level/sheet_fade.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -18,8 +18,12 @@ void SheetFade::onEnable() {
   auto* graphic = object().getComponent<bl::Graphic>();
   auto* tweens = engine().system<bl::TweenSystem>();
   if (!graphic || !tweens) return;
+  tweens->cancel(&object());
   graphic->color.a = 1;
-  bl::uiTweens::alpha(*tweens, *graphic, 0, fadeSeconds).setDelay(holdSeconds).setOnComplete("FadeDone");
+  bl::uiTweens::alpha(*tweens, *graphic, 0, fadeSeconds)
+      .setDelay(holdSeconds)
+      .setEase(bl::Ease::SineIn)
+      .setOnComplete("FadeDone");
 }
 
 void SheetFade::onDisable() {

@@ -1,6 +1,7 @@
 #pragma once
-// A full-screen cover that starts opaque each time it is switched on and
-// fades out, then switches itself off: switching it off and on replays it.
+// A full-screen cover that starts opaque each time it is switched on, holds,
+// fades out and switches itself off: switching it off and on replays it. The
+// cut-scene hides its camera jumps with it, the bus stops their camera cuts.
 #include "platform/core/component.h"
 #include "platform/core/type_registry.h"
 
