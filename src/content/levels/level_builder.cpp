@@ -9,6 +9,8 @@
 #include "content/route/route_planner.h"
 #include "level/level_content.h"
 #include "level/player_car_spawner_script.h"
+#include "missions/fuel/fuel_builder.h"
+#include "missions/parking/parking_spot_builder.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
@@ -116,6 +118,8 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   placeStart(engine, *level, file, city);
   placeRoute(engine, *level, file, city, ctx);
   placeSpots(engine, *level, file, city);
+  buildParkingSpot(engine, *level, file, city);
+  buildLevelFuel(engine, *level, file, city, ctx);
 }
 
 void generateLevels(bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
