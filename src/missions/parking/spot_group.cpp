@@ -16,8 +16,8 @@ namespace busline {
 namespace {
 
 constexpr float kMarkerIconScale = 0.02f;  // of the map icon under "UI Spot"
-constexpr float kArrowHeight = 4.5f;       // m above the bay's centre
-constexpr float kArrowScale = 3;
+constexpr float kArrowHeight = 5.0f;       // m above the bay's centre
+constexpr float kArrowScale = 1.4f;
 
 std::shared_ptr<bl::Sprite> spotSprite(bl::Engine& engine, const std::string& name) {
   if (!engine.assets().hasKind(bl::Sprite::kAssetKind)) return nullptr;
