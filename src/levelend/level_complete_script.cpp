@@ -1,7 +1,6 @@
 #include "levelend/level_complete_script.h"
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 #include "ads/ads_lookup.h"
 #include "ads/ads_manager.h"
@@ -217,18 +216,17 @@ void LevelCompleteScript::DisMissAnimation() {
 
 void LevelCompleteScript::leaveTo(const std::string& scene) {
   Constants::SceneToLoad = scene;
-  const auto names = engine().scenes().sceneNames();
-  auto exists = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-  if (exists(loadingScene)) {
-    engine().scenes().loadScene(loadingScene);
-  } else if (exists(scene)) {
+  bl::SceneManager& scenes = engine().scenes();
+  if (scenes.hasScene(loadingScene)) {
+    scenes.loadScene(loadingScene);
+  } else if (scenes.hasScene(scene)) {
     engine().scenes().loadScene(scene);
   } else {
     // Until the menus exist a button that leads to one plays the level again.
     if (Constants::levelNum > LevelsData::kLevelCount) Constants::levelNum = LevelsData::kLevelCount;
     engine().log().warning("LevelCompleteScript: there is no scene '" + scene + "' yet; level " +
                            std::to_string(Constants::levelNum) + " is loaded again");
-    engine().scenes().loadScene(engine().scenes().activeSceneName());
+    scenes.loadScene(scenes.activeSceneName());
   }
 }
 
