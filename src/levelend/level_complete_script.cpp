@@ -4,6 +4,7 @@
 
 #include "ads/ads_lookup.h"
 #include "ads/ads_manager.h"
+#include "ads/analytics_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -24,10 +25,6 @@ constexpr float kCoinsRestScale = 0.32f;    // ...and back
 constexpr float kCoinsPopSeconds = 0.3f;    // s each way
 constexpr float kMenuSlideSeconds = 0.5f;   // s per button
 constexpr float kMenuSlideStagger = 0.15f;  // s between buttons
-
-std::string levelEvent(int levelNum, const char* what) {
-  return "Level_" + std::to_string(levelNum) + "_" + what;
-}
 
 }  // namespace
 
@@ -92,7 +89,7 @@ void LevelCompleteScript::onFirstFrame() {
   if (progress.didRate() == 0 && n % 2 == 0) startSequence(ShowRateDialog());
   if (adsManager) adsManager->ShowAdmobInterstitial();
   ++Constants::gamePlayAdCount;
-  logEvent(levelEvent(n, "Completed"));
+  logEvent(analytics::levelCompleted(n));
   if (adsManager) adsManager->ShowBanner();
 
   slideMenuIn();
@@ -167,7 +164,7 @@ void LevelCompleteScript::logEvent(const std::string& name) {
 
 void LevelCompleteScript::NextLevelClicked() {
   playClick();
-  logEvent(levelEvent(Constants::levelNum, "Playing"));
+  logEvent(analytics::levelPlaying(Constants::levelNum));
   ++Constants::levelNum;
   clearFlagsLeavingLevel();
   leaveTo(Constants::levelNum > LevelsData::kLevelCount ? modeSelectionScene
@@ -177,7 +174,7 @@ void LevelCompleteScript::NextLevelClicked() {
 void LevelCompleteScript::RestartClicked() {
   playClick();
   clearFlagsLeavingLevel();
-  logEvent(levelEvent(Constants::levelNum, "Restart"));
+  logEvent(analytics::levelRestart(Constants::levelNum));
   leaveTo(engine().scenes().activeSceneName());
 }
 
