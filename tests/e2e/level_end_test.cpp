@@ -136,6 +136,8 @@ TEST(LevelEnd, TheGasStationsFuelBayRefillsAndAnnouncesTheParking) {
   const std::string gas = "Levels/Level5/Spots/fuel Gas Station";
   std::string script = sample(1, "Canvas/HUD/Gauges/FuelGauge", "Object", "activeSelf");
   script += sample(5.5, "Levels/Level5/Spots/parking Bus Terminal", "Object", "activeSelf");
+  for (const char* sign : {"ParkingFillerBg", "CautionTextImage", "TurnAroundTextImage"})
+    script += sample(5.5, std::string("Canvas/HUD/SpotSigns/") + sign, "Object", "activeSelf");
   script += levelEndParkIn(gas, 0);
   script += sample(10.5, "Bus1", "RigidBody", "isKinematic");
   script += sample(19.5, "Canvas/ObjectiveDialog/Dialog/ObjText", "Text", "text");
@@ -145,6 +147,9 @@ TEST(LevelEnd, TheGasStationsFuelBayRefillsAndAnnouncesTheParking) {
   EXPECT_EQ(levelEndSample(run.report, "Canvas/HUD/Gauges/FuelGauge", "activeSelf", 1), true);
   EXPECT_EQ(levelEndSample(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 5.5), false)
       << "the parking waits for the refuelling";
+  for (const char* sign : {"ParkingFillerBg", "CautionTextImage", "TurnAroundTextImage"})
+    EXPECT_EQ(levelEndSample(run.report, std::string("Canvas/HUD/SpotSigns/") + sign, "activeSelf", 5.5), false)
+        << sign;
   EXPECT_EQ(levelEndSample(run.report, "Bus1", "isKinematic", 10.5), true);
   EXPECT_EQ(levelEndSample(run.report, "Canvas/ObjectiveDialog/Dialog/ObjText", "text", 19.5),
             "Now Park the bus at Bus Terminal");

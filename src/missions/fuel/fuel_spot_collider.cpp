@@ -48,6 +48,10 @@ void FuelSpotCollider::describe(bl::TypeBuilder<FuelSpotCollider>& t) {
 void FuelSpotCollider::onFirstFrame() {
   isEnabled_ = !enableCheckPoints;
   if (nextPickSpot) nextPickSpot->setActive(false);
+  // The signs are shared with the bays after this one, which are switched off before they could hide them.
+  showSign(parkingFillerBg, false);
+  showSign(caution, false);
+  showSign(turnAround, false);
 }
 
 void FuelSpotCollider::EnableParkingSpot() {
