@@ -30,7 +30,8 @@ void LevelCompleteCameraOrbitScript::AnimateCamera() {
   bl::Transform* viewpoint = bus ? bus->transform().find("LevelCompleteCameraPos") : nullptr;
   if (!viewpoint) {
     // Without a place to fly to the flight is skipped, never the level's end.
-    engine().log().warning(where + (bus ? "the bus has no 'LevelCompleteCameraPos'" : "no bus tagged \"Car\"") +
+    engine().log().warning(where +
+                           (bus ? "the bus has no 'LevelCompleteCameraPos'" : "no bus tagged \"Car\"") +
                            "; the level-complete screen opens at once");
     ShowLevelCompleteDialog();
     return;

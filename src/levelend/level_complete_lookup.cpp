@@ -23,7 +23,8 @@ bl::Object* findNamedIncludingInactive(bl::Engine& engine, std::string_view name
 bool openLevelCompleteScreen(bl::Engine& engine, std::string_view why) {
   auto* screen = engine.findObjectOfType<LevelCompleteScript>(true);
   if (!screen) {
-    engine.log().error("level complete: " + std::string(why) + ", and the scene has no level-complete screen");
+    engine.log().error("level complete: " + std::string(why) +
+                       ", and the scene has no level-complete screen");
     return false;
   }
   engine.log().warning("level complete: " + std::string(why) + "; the level-complete screen opens directly");

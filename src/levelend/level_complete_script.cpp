@@ -83,7 +83,9 @@ void LevelCompleteScript::onFirstFrame() {
   if (starsCountText) starsCountText->setText(std::to_string(saved.medals));
   auto* tweens = engine().system<bl::TweenSystem>();
   if (starsCountImg && tweens) {
-    tweens->scale(starsCountImg, bl::Vec3::one(), kMedalSeconds).setDelay(kMedalDelay).setEase(bl::Ease::BackOut);
+    tweens->scale(starsCountImg, bl::Vec3::one(), kMedalSeconds)
+        .setDelay(kMedalDelay)
+        .setEase(bl::Ease::BackOut);
   }
   adsManager = findAdsManager(engine());
   if (progress.didRate() == 0 && n % 2 == 0) startSequence(ShowRateDialog());
@@ -102,8 +104,10 @@ float LevelCompleteScript::levelTimerSeconds() {
     const bl::TypeInfo* type = c.typeInfo();
     if (!type) return std::nullopt;
     bl::Json value;
-    if (const bl::FieldInfo* f = type->field("gameTime")) value = f->write(c);
-    else if (const bl::ReadoutInfo* r = type->readout("gameTime")) value = r->read(c);
+    if (const bl::FieldInfo* f = type->field("gameTime"))
+      value = f->write(c);
+    else if (const bl::ReadoutInfo* r = type->readout("gameTime"))
+      value = r->read(c);
     if (!value.is_number()) return std::nullopt;
     return value.get<float>();
   };
@@ -124,7 +128,9 @@ void LevelCompleteScript::slideMenuIn() {
   if (!menu || !tweens) return;
   float delay = showMenuDelay;
   for (bl::Transform* button : menu->transform().children()) {
-    tweens->moveLocalX(&button->object(), kMenuRestX, kMenuSlideSeconds).setDelay(delay).setEase(bl::Ease::BackOut);
+    tweens->moveLocalX(&button->object(), kMenuRestX, kMenuSlideSeconds)
+        .setDelay(delay)
+        .setEase(bl::Ease::BackOut);
     delay += kMenuSlideStagger;
   }
 }

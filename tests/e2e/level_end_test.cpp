@@ -33,8 +33,8 @@ LevelEndRun levelEndRun(const std::string& name, int level, const std::string& s
   const std::string data = e2e::tempPath("level-end-data-" + name);
   std::filesystem::remove_all(data);
   e2e::writeFile(file, script);
-  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script", file,
-                            "--data-dir", data, "--report", "-"});
+  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script",
+                            file, "--data-dir", data, "--report", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   LevelEndRun run;
   run.report = e2e::parseReport(r);
@@ -46,7 +46,8 @@ LevelEndRun levelEndRun(const std::string& name, int level, const std::string& s
 
 json levelEndSample(const json& report, const std::string& path, const std::string& field, double t) {
   for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6) return s["value"];
+    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
+      return s["value"];
   }
   ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
   return {};
@@ -57,8 +58,8 @@ std::string levelEndParkIn(const std::string& spot, int turnDegrees, double at =
   const std::string group = "\"path\": \"" + spot + "\"";
   return e2e::click(6, kLevelEndOk) +
          line(at - 0.1, "\"do\": \"message\", " + group + ", \"method\": \"EnableParkingSpot\"") +
-         line(at, "\"do\": \"message\", " + group + ", \"method\": \"PlaceBusInBay\", \"arg\": " +
-                      std::to_string(turnDegrees));
+         line(at, "\"do\": \"message\", " + group +
+                      ", \"method\": \"PlaceBusInBay\", \"arg\": " + std::to_string(turnDegrees));
 }
 
 const std::string kTownBay = "Levels/Level1/Spots/parking Town";
@@ -118,7 +119,8 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
   script += sample(19, "Levels/Level3", "Object", "activeSelf");
   script += e2e::quit(19.5);
   const LevelEndRun two = levelEndRun("two", 2, script);
-  EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 14.5), false) << "passengers get off first";
+  EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 14.5), false)
+      << "passengers get off first";
   EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 16.5), true);
   EXPECT_EQ(levelEndSample(two.report, "Levels/Level3", "activeSelf", 19), true);
   EXPECT_EQ(two.report["state"]["levelNum"], 3);
@@ -126,9 +128,10 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
   EXPECT_EQ(two.saved["Unlocked Levels"], 3);
   EXPECT_EQ(two.saved["Money"], 600);
 
-  std::string one = levelEndParkIn(kTownBay, 0) + sample(14.5, kLevelEndScreen, "Object", "activeSelf") +
-                    e2e::quit(15);
-  EXPECT_EQ(levelEndSample(levelEndRun("one-timing", 1, one).report, kLevelEndScreen, "activeSelf", 14.5), true)
+  std::string one =
+      levelEndParkIn(kTownBay, 0) + sample(14.5, kLevelEndScreen, "Object", "activeSelf") + e2e::quit(15);
+  EXPECT_EQ(levelEndSample(levelEndRun("one-timing", 1, one).report, kLevelEndScreen, "activeSelf", 14.5),
+            true)
       << "without passengers the screen opens 1.9 s sooner";
 }
 
@@ -148,7 +151,8 @@ TEST(LevelEnd, TheGasStationsFuelBayRefillsAndAnnouncesTheParking) {
   EXPECT_EQ(levelEndSample(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 5.5), false)
       << "the parking waits for the refuelling";
   for (const char* sign : {"ParkingFillerBg", "CautionTextImage", "TurnAroundTextImage"})
-    EXPECT_EQ(levelEndSample(run.report, std::string("Canvas/HUD/SpotSigns/") + sign, "activeSelf", 5.5), false)
+    EXPECT_EQ(levelEndSample(run.report, std::string("Canvas/HUD/SpotSigns/") + sign, "activeSelf", 5.5),
+              false)
         << sign;
   EXPECT_EQ(levelEndSample(run.report, "Bus1", "isKinematic", 10.5), true);
   EXPECT_EQ(levelEndSample(run.report, "Canvas/ObjectiveDialog/Dialog/ObjText", "text", 19.5),

@@ -75,8 +75,8 @@ TEST(LevelCompleteCameraTest, StartsAtTheDrivingCameraAndFliesToTheBussViewpoint
 TEST(LevelCompleteCameraTest, OpensTheScreenAfterTheFlightOrAfterThePassengersGotOff) {
   struct Case {
     bool passengers;
-    double opensAt;   // s after AnimateCamera
-    double spawnAt;   // s, < 0: nobody is let out
+    double opensAt;  // s after AnimateCamera
+    double spawnAt;  // s, < 0: nobody is let out
   };
   for (const Case& c : {Case{false, 3.3, -1}, Case{true, 5.2, 2.2}}) {
     SCOPED_TRACE(c.passengers ? "passengers get off" : "nobody gets off");

@@ -90,10 +90,10 @@ std::vector<bool> starsShown(const CompleteScreen& s) {
 TEST(LevelCompleteScreenTest, RatesTheRunAndSavesTheRewardBeforeAnyButton) {
   struct Case {
     int level;
-    float timer;       // s on the level timer
-    int storedStars;   // 0: absent
+    float timer;         // s on the level timer
+    int storedStars;     // 0: absent
     int storedUnlocked;  // 0: absent
-    int storedMoney;   // -1: absent
+    int storedMoney;     // -1: absent
     int routeStars;
     int stars, savedStars, unlocked, money, medals;
     const char* coinsText;
@@ -181,7 +181,8 @@ TEST(LevelCompleteScreenTest, ButtonsLeaveWithTheFlagsCleared) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " after level " + std::to_string(c.levelBefore));
     LevelFixture f;
-    f.engine.scenes().addScene("ModeSelection", [](bl::Engine& e, bl::LoadContext&) { e.createObject("Menu"); });
+    f.engine.scenes().addScene("ModeSelection",
+                               [](bl::Engine& e, bl::LoadContext&) { e.createObject("Menu"); });
     Constants::levelNum = c.levelBefore;
     auto screen = makeScreen(f);
     CompleteScreen& s = *screen;
@@ -200,10 +201,10 @@ TEST(LevelCompleteScreenTest, ButtonsLeaveWithTheFlagsCleared) {
     f.run(0.05);
     analytics.flush();  // the SDK logs on its own thread
     const auto events = analytics.loggedEvents();
-    const std::vector<std::string> added(events.begin() + static_cast<long>(std::min(eventsBefore, events.size())),
-                                         events.end());
-    EXPECT_EQ(added, std::string(c.event).empty() ? std::vector<std::string>{}
-                                                  : std::vector<std::string>{c.event});
+    const std::vector<std::string> added(
+        events.begin() + static_cast<long>(std::min(eventsBefore, events.size())), events.end());
+    EXPECT_EQ(added,
+              std::string(c.event).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.event});
   }
 }
 
@@ -215,8 +216,7 @@ TEST(LevelCompleteScreenTest, DismissFinishesTheAnimationsAtOnce) {
   s.root->sendMessage("DisMissAnimation");
   for (bl::Transform* button : s.menu->transform().children())
     EXPECT_FLOAT_EQ(button->localPosition().x, LevelCompleteScript::kMenuRestX);
-  for (bl::Transform* star : s.stars->transform().children())
-    EXPECT_FLOAT_EQ(star->localScale().x, 1);
+  for (bl::Transform* star : s.stars->transform().children()) EXPECT_FLOAT_EQ(star->localScale().x, 1);
   f.run(1.5);
   for (bl::Transform* button : s.menu->transform().children())
     EXPECT_FLOAT_EQ(button->localPosition().x, LevelCompleteScript::kMenuRestX) << "no slide runs on";

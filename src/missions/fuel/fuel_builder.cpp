@@ -64,11 +64,13 @@ void buildFuelBay(bl::Engine& engine, bl::Object& level, const LevelFile& file, 
   const Destination* destination = findDestination(city, s.destination);
   bl::Transform* group = level.transform().find("Spots/" + spotGroupName(s));
   if (!destination || !group) {
-    ctx.error("levels: level " + std::to_string(file.level) + ": no bay for the fuel spot at '" + s.destination + "'");
+    ctx.error("levels: level " + std::to_string(file.level) + ": no bay for the fuel spot at '" +
+              s.destination + "'");
     return;
   }
   const Bay& bay = destination->hasFuelBay ? destination->fuelBay : destination->bay;
-  bl::Object* spot = buildBayParts(engine, group->object(), {group->position(), bay.area.heading, bay.area.halfSize});
+  bl::Object* spot =
+      buildBayParts(engine, group->object(), {group->position(), bay.area.heading, bay.area.halfSize});
   group->object().addComponent<SpotGroupScript>();
 
   bl::Object* camera = engine.createObject("SpotCamera", group, false);
@@ -90,7 +92,8 @@ void buildFuelBay(bl::Engine& engine, bl::Object& level, const LevelFile& file, 
   }
   wireObject(ctx, "/InputManager/Controls", bayScript->controlsUI);
   wireObject(ctx, "/Canvas/HUD", bayScript->gamePlayUI);
-  wireComponent(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg/ParkingFiller", bayScript->parkingFiller);
+  wireComponent(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg/ParkingFiller",
+                bayScript->parkingFiller);
   wireObject(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg", bayScript->parkingFillerBg);
   wireObject(ctx, std::string(kSpotSignsPath) + "/CautionTextImage", bayScript->caution);
   wireObject(ctx, std::string(kSpotSignsPath) + "/TurnAroundTextImage", bayScript->turnAround);

@@ -14,10 +14,10 @@ namespace busline {
 
 class FuelScript : public bl::Component {
  public:
-  static constexpr float kLowFuelShare = 0.7f;      // of the tank used when the warning shows
-  static constexpr float kRefillSeconds = 3;        // s for the gauge to rise to full
-  static constexpr float kRestartAfterRefill = 2;   // s from a refill to the new consumption
-  static constexpr float kFailedDialogDelay = 2;    // s from running dry to the level-failed screen
+  static constexpr float kLowFuelShare = 0.7f;     // of the tank used when the warning shows
+  static constexpr float kRefillSeconds = 3;       // s for the gauge to rise to full
+  static constexpr float kRestartAfterRefill = 2;  // s from a refill to the new consumption
+  static constexpr float kFailedDialogDelay = 2;   // s from running dry to the level-failed screen
 
   bl::Ref<bl::Image> fuelBar;  // fill amount 1 = full
   bl::Ref<bl::Object> lowFuel;

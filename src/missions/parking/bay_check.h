@@ -31,7 +31,8 @@ struct BaySigns {
 class BayCheck {
  public:
   static constexpr float kFillPerSecond = 0.35f;
-  static constexpr float kWrongWayDegrees = 80;  // at or below this yaw difference the bus faces the wrong way
+  static constexpr float kWrongWayDegrees =
+      80;  // at or below this yaw difference the bus faces the wrong way
 
   // A wheel of the bus came in; `spot` is the bay's trigger volume.
   void wheelEntered(const bl::Collider& wheel, const bl::Transform& spot, bool enabled, bool directionTest,

@@ -55,7 +55,8 @@ void ParkingSpotColliderScript::onEnable() {
 }
 
 void ParkingSpotColliderScript::onFirstFrame() {
-  // The canvas may come later in the scene than the levels: what was not there at creation is looked for again.
+  // The canvas may come later in the scene than the levels: what was not there at creation is looked for
+  // again.
   if (!signs_.filler || !signs_.caution || !signs_.turnAround) findSigns();
 }
 
@@ -142,7 +143,8 @@ bl::Sequence ParkingSpotColliderScript::levelCompleteCameraSequence() {
 }
 
 void ParkingSpotColliderScript::openLevelCompleteWithoutCamera() {
-  openLevelCompleteScreen(engine(), "no camera '" + levelCompleteCameraName + "' takes the message AnimateCamera");
+  openLevelCompleteScreen(engine(),
+                          "no camera '" + levelCompleteCameraName + "' takes the message AnimateCamera");
 }
 
 void ParkingSpotColliderScript::switchOffNamed(const std::string& name) {

@@ -39,7 +39,8 @@ bool ParkingWheels::contains(const bl::Collider& wheel) const {
 }
 
 int ParkingWheels::count() const {
-  return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const auto& w) { return w.get(); }));
+  return static_cast<int>(
+      std::count_if(wheels_.begin(), wheels_.end(), [](const auto& w) { return w.get(); }));
 }
 
 void ParkingWheels::forgetDestroyed() {

@@ -34,7 +34,8 @@ void SpotGroupScript::describe(bl::TypeBuilder<SpotGroupScript>& t) {
 void SpotGroupScript::EnableParkingSpot() {
   bl::Transform* spot = transform().find("Spot");
   if (!spot || spot->object().sendMessage("EnableParkingSpot") == 0) {
-    engine().log().error("SpotGroupScript on '" + object().path() + "': no bay under it takes EnableParkingSpot");
+    engine().log().error("SpotGroupScript on '" + object().path() +
+                         "': no bay under it takes EnableParkingSpot");
   }
 }
 
@@ -42,8 +43,8 @@ void SpotGroupScript::PlaceBusInBay(int turnDegrees) {
   bl::Object* bus = engine().findWithTag("Car");
   bl::Transform* point = transform().find("RepositionPoint");
   if (!bus || !point) {
-    engine().log().error("SpotGroupScript on '" + object().path() + "': " +
-                         (bus ? "no 'RepositionPoint'" : "no bus tagged \"Car\"") + " to place");
+    engine().log().error("SpotGroupScript on '" + object().path() +
+                         "': " + (bus ? "no 'RepositionPoint'" : "no bus tagged \"Car\"") + " to place");
     return;
   }
   bus->transform().setPosition(point->position() + bl::Vec3{0, kSetDownHeight, 0});
@@ -56,7 +57,8 @@ void SpotGroupScript::PlaceBusInBay(int turnDegrees) {
 }
 
 void ParkingDropOff::describe(bl::TypeBuilder<ParkingDropOff>& t) {
-  t.field("passengers", &ParkingDropOff::passengers).field("levelManagerName", &ParkingDropOff::levelManagerName);
+  t.field("passengers", &ParkingDropOff::passengers)
+      .field("levelManagerName", &ParkingDropOff::levelManagerName);
 }
 
 void ParkingDropOff::onFirstFrame() {

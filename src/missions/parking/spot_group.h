@@ -42,7 +42,7 @@ class ParkingDropOff : public bl::Component {
 };
 
 struct BayPlace {
-  bl::Vec3 center;   // m, on the road
+  bl::Vec3 center;    // m, on the road
   float heading = 0;  // deg, the way a bus parked in it faces
   bl::Vec2 halfSize;  // m, across and along the heading
 };

@@ -74,10 +74,11 @@ TEST(FuelTest, AShortTankRunsDryAndFailsTheLevelOnce) {
     LevelFixture f;
     Tank t = makeTank(f);
     f.run(0.1);
-    t.script->Stop();  // as a fuel bay does first
+    t.script->Stop();          // as a fuel bay does first
     t.script->RefillFuel(10);  // rises to full over 3 s; a 10 s tank from 2 s on
     f.run(2.5);
-    EXPECT_NEAR(t.bar->fillAmount(), 1 - 0.5f / 10, 0.02f) << "both tweens set the gauge in the refill's last second";
+    EXPECT_NEAR(t.bar->fillAmount(), 1 - 0.5f / 10, 0.02f)
+        << "both tweens set the gauge in the refill's last second";
     f.run(6.4);  // 8.9 s after the refill
     EXPECT_FALSE(t.lowFuel->activeSelf());
     f.run(0.2);

@@ -67,11 +67,12 @@ TEST(ParkingSpotTest, TheDirectionTestTakesTheShortWayRound) {
     float spotYaw, busYaw;
     bool directionTest, counts;
   };
-  // The spot's own yaw points out of the bay: a bus parked the right way differs from it by more than 80 degrees.
+  // The spot's own yaw points out of the bay: a bus parked the right way differs from it by more than 80
+  // degrees.
   const Case cases[] = {
-      {0, 180, true, true},   {0, 0, true, false},    {0, 80, true, false},   {0, 81, true, true},
+      {0, 180, true, true},   {0, 0, true, false},   {0, 80, true, false},    {0, 81, true, true},
       {350, 10, true, false},  // 20 degrees apart across the seam: the wrong way
-      {10, 350, true, false},  {300, 30, true, true},  {200, 170, true, false}, {0, 0, false, true},
+      {10, 350, true, false}, {300, 30, true, true}, {200, 170, true, false}, {0, 0, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("spot " + std::to_string(c.spotYaw) + ", bus " + std::to_string(c.busYaw));
