@@ -18,13 +18,13 @@ namespace busline {
 
 namespace {
 
-constexpr float kMedalDelay = 0.2f;         // s
-constexpr float kMedalSeconds = 0.5f;       // s
-constexpr float kCoinsBigScale = 0.43f;     // the coins' pop: up...
-constexpr float kCoinsRestScale = 0.32f;    // ...and back
-constexpr float kCoinsPopSeconds = 0.3f;    // s each way
-constexpr float kMenuSlideSeconds = 0.5f;   // s per button
-constexpr float kMenuSlideStagger = 0.15f;  // s between buttons
+constexpr float kCompleteMedalDelay = 0.2f;         // s
+constexpr float kCompleteMedalSeconds = 0.5f;       // s
+constexpr float kCompleteCoinsBigScale = 0.43f;     // the coins' pop: up...
+constexpr float kCompleteCoinsRestScale = 0.32f;    // ...and back
+constexpr float kCompleteCoinsPopSeconds = 0.3f;    // s each way
+constexpr float kCompleteMenuSlideSeconds = 0.5f;   // s per button
+constexpr float kCompleteMenuSlideStagger = 0.15f;  // s between buttons
 
 }  // namespace
 
@@ -83,8 +83,8 @@ void LevelCompleteScript::onFirstFrame() {
   if (starsCountText) starsCountText->setText(std::to_string(saved.medals));
   auto* tweens = engine().system<bl::TweenSystem>();
   if (starsCountImg && tweens) {
-    tweens->scale(starsCountImg, bl::Vec3::one(), kMedalSeconds)
-        .setDelay(kMedalDelay)
+    tweens->scale(starsCountImg, bl::Vec3::one(), kCompleteMedalSeconds)
+        .setDelay(kCompleteMedalDelay)
         .setEase(bl::Ease::BackOut);
   }
   adsManager = findAdsManager(engine());
@@ -128,10 +128,10 @@ void LevelCompleteScript::slideMenuIn() {
   if (!menu || !tweens) return;
   float delay = showMenuDelay;
   for (bl::Transform* button : menu->transform().children()) {
-    tweens->moveLocalX(&button->object(), kMenuRestX, kMenuSlideSeconds)
+    tweens->moveLocalX(&button->object(), kMenuRestX, kCompleteMenuSlideSeconds)
         .setDelay(delay)
         .setEase(bl::Ease::BackOut);
-    delay += kMenuSlideStagger;
+    delay += kCompleteMenuSlideStagger;
   }
 }
 
@@ -141,8 +141,9 @@ bl::Sequence LevelCompleteScript::ShowMenu(float delay) {
   if (levelCoinsText) {
     if (auto* tweens = engine().system<bl::TweenSystem>()) {
       bl::Object* coins = &levelCoinsText->object();
-      tweens->scale(coins, bl::Vec3::one() * kCoinsBigScale, kCoinsPopSeconds);
-      tweens->scale(coins, bl::Vec3::one() * kCoinsRestScale, kCoinsPopSeconds).setDelay(kCoinsPopSeconds);
+      tweens->scale(coins, bl::Vec3::one() * kCompleteCoinsBigScale, kCompleteCoinsPopSeconds);
+      tweens->scale(coins, bl::Vec3::one() * kCompleteCoinsRestScale, kCompleteCoinsPopSeconds)
+          .setDelay(kCompleteCoinsPopSeconds);
     }
     if (SavedProgress(engine()).sfx() == 0) {
       if (auto* coinSound = levelCoinsText->object().getComponent<bl::AudioSource>()) coinSound->play();

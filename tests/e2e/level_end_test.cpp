@@ -62,12 +62,12 @@ std::string levelEndParkIn(const std::string& spot, int turnDegrees, double at =
                       ", \"method\": \"PlaceBusInBay\", \"arg\": " + std::to_string(turnDegrees));
 }
 
-const std::string kTownBay = "Levels/Level1/Spots/parking Town";
+const std::string kLevelEndTownBay = "Levels/Level1/Spots/parking Town";
 
 TEST(LevelEnd, LevelOneParkedInItsBayIsCompletedAndSaved) {
-  std::string script = levelEndParkIn(kTownBay, 0);
-  script += sample(7.5, kTownBay + "/Spot", "ParkingSpotColliderScript", "wheelColliderCount");
-  script += sample(8.5, kTownBay + "/Spot", "ParkingSpotColliderScript", "fillAmount");
+  std::string script = levelEndParkIn(kLevelEndTownBay, 0);
+  script += sample(7.5, kLevelEndTownBay + "/Spot", "ParkingSpotColliderScript", "wheelColliderCount");
+  script += sample(8.5, kLevelEndTownBay + "/Spot", "ParkingSpotColliderScript", "fillAmount");
   script += sample(8.5, "Canvas/HUD/SpotSigns/ParkingFillerBg", "Object", "activeSelf");
   script += sample(12, "LevelCompleteCamera", "Object", "activeSelf");
   script += sample(12, "CameraRig/Main Camera", "Object", "activeSelf");
@@ -76,8 +76,8 @@ TEST(LevelEnd, LevelOneParkedInItsBayIsCompletedAndSaved) {
   script += sample(16, "Canvas/LevelComplete/Dialog/LevelText", "Text", "text");
   script += e2e::quit(17);
   const LevelEndRun run = levelEndRun("one", 1, script);
-  EXPECT_EQ(levelEndSample(run.report, kTownBay + "/Spot", "wheelColliderCount", 7.5), 4);
-  const float fill = levelEndSample(run.report, kTownBay + "/Spot", "fillAmount", 8.5).get<float>();
+  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 7.5), 4);
+  const float fill = levelEndSample(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 8.5).get<float>();
   EXPECT_GT(fill, 0.2f);
   EXPECT_LT(fill, 0.9f);
   EXPECT_EQ(levelEndSample(run.report, "Canvas/HUD/SpotSigns/ParkingFillerBg", "activeSelf", 8.5), true);
@@ -97,15 +97,15 @@ TEST(LevelEnd, LevelOneParkedInItsBayIsCompletedAndSaved) {
 }
 
 TEST(LevelEnd, ABayEnteredBackwardsShowsTheTurnAroundSignAndNeverFills) {
-  std::string script = levelEndParkIn(kTownBay, 180);
+  std::string script = levelEndParkIn(kLevelEndTownBay, 180);
   script += sample(7.5, "Canvas/HUD/SpotSigns/TurnAroundTextImage", "Object", "activeSelf");
-  script += sample(12, kTownBay + "/Spot", "ParkingSpotColliderScript", "fillAmount");
-  script += sample(12, kTownBay + "/Spot", "ParkingSpotColliderScript", "wheelColliderCount");
+  script += sample(12, kLevelEndTownBay + "/Spot", "ParkingSpotColliderScript", "fillAmount");
+  script += sample(12, kLevelEndTownBay + "/Spot", "ParkingSpotColliderScript", "wheelColliderCount");
   script += e2e::quit(12.5);
   const LevelEndRun run = levelEndRun("backwards", 1, script);
   EXPECT_EQ(levelEndSample(run.report, "Canvas/HUD/SpotSigns/TurnAroundTextImage", "activeSelf", 7.5), true);
-  EXPECT_EQ(levelEndSample(run.report, kTownBay + "/Spot", "fillAmount", 12), 0.0);
-  EXPECT_EQ(levelEndSample(run.report, kTownBay + "/Spot", "wheelColliderCount", 12), 0);
+  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 12), 0.0);
+  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 12), 0);
   EXPECT_EQ(run.report["state"]["isLevelComplete"], false);
   EXPECT_FALSE(run.saved.contains("Money")) << "nothing is saved";
 }
@@ -128,8 +128,8 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
   EXPECT_EQ(two.saved["Unlocked Levels"], 3);
   EXPECT_EQ(two.saved["Money"], 600);
 
-  std::string one =
-      levelEndParkIn(kTownBay, 0) + sample(14.5, kLevelEndScreen, "Object", "activeSelf") + e2e::quit(15);
+  std::string one = levelEndParkIn(kLevelEndTownBay, 0) +
+                    sample(14.5, kLevelEndScreen, "Object", "activeSelf") + e2e::quit(15);
   EXPECT_EQ(levelEndSample(levelEndRun("one-timing", 1, one).report, kLevelEndScreen, "activeSelf", 14.5),
             true)
       << "without passengers the screen opens 1.9 s sooner";

@@ -19,7 +19,7 @@ class CompleteCameraSpawnerProbe : public bl::Component {
   }
 };
 
-struct FlightScene {
+struct CompleteFlightScene {
   bl::Object* mainCamera = nullptr;
   bl::Object* viewpoint = nullptr;
   bl::Object* dialog = nullptr;
@@ -28,8 +28,8 @@ struct FlightScene {
   CompleteCameraSpawnerProbe* spawner = nullptr;
 };
 
-FlightScene makeFlight(LevelFixture& f, bool passengersGetOff, bool busHasViewpoint = true) {
-  FlightScene s;
+CompleteFlightScene makeCompleteFlight(LevelFixture& f, bool passengersGetOff, bool busHasViewpoint = true) {
+  CompleteFlightScene s;
   f.engine.types().add<CompleteCameraSpawnerProbe>("CompleteCameraSpawnerProbe");
   s.mainCamera = f.engine.createObject("Main Camera");
   s.mainCamera->setTag("MainCamera");
@@ -59,7 +59,7 @@ FlightScene makeFlight(LevelFixture& f, bool passengersGetOff, bool busHasViewpo
 
 TEST(LevelCompleteCameraTest, StartsAtTheDrivingCameraAndFliesToTheBussViewpoint) {
   LevelFixture f;
-  FlightScene s = makeFlight(f, false);
+  CompleteFlightScene s = makeCompleteFlight(f, false);
   EXPECT_LT(bl::distance(s.camera->transform().position(), {3, 5, -12}), 1e-4f) << "no jump at the switch";
   EXPECT_LT(bl::distance(s.camera->transform().eulerAngles(), {12, 30, 0}), 1e-3f);
   EXPECT_FALSE(s.mainCamera->activeSelf());
@@ -82,7 +82,7 @@ TEST(LevelCompleteCameraTest, OpensTheScreenAfterTheFlightOrAfterThePassengersGo
     SCOPED_TRACE(c.passengers ? "passengers get off" : "nobody gets off");
     LevelFixture f;
     const double start = f.engine.time().time();
-    FlightScene s = makeFlight(f, c.passengers);
+    CompleteFlightScene s = makeCompleteFlight(f, c.passengers);
     f.run(c.opensAt - 0.1);
     EXPECT_FALSE(s.dialog->activeSelf());
     f.run(0.15);
@@ -97,7 +97,7 @@ TEST(LevelCompleteCameraTest, OpensTheScreenAfterTheFlightOrAfterThePassengersGo
 
 TEST(LevelCompleteCameraTest, ABusWithoutItsViewpointStillOpensTheScreen) {
   LevelFixture f;
-  FlightScene s = makeFlight(f, false, false);
+  CompleteFlightScene s = makeCompleteFlight(f, false, false);
   EXPECT_TRUE(s.dialog->activeSelf()) << "the flight is skipped, never the level's end";
   EXPECT_TRUE(s.mainCamera->activeSelf());
 }

@@ -25,7 +25,7 @@ class CompleteScreenTimerProbe : public bl::Component {
   }
 };
 
-constexpr const char* kFixtureScene = "LevelEndFixture";
+constexpr const char* kCompleteFixtureScene = "LevelEndFixture";
 
 struct CompleteScreen {
   bl::Object* root = nullptr;
@@ -41,10 +41,10 @@ struct CompleteScreen {
 
 // The screen in a scene of its own (its buttons reload "the scene now loaded"), still switched off; a reload
 // fills the same record again.
-std::shared_ptr<CompleteScreen> makeScreen(LevelFixture& f) {
+std::shared_ptr<CompleteScreen> makeCompleteScreen(LevelFixture& f) {
   auto screen = std::make_shared<CompleteScreen>();
   f.engine.types().add<CompleteScreenTimerProbe>("CompleteScreenTimerProbe");
-  f.engine.scenes().addScene(kFixtureScene, [screen](bl::Engine& e, bl::LoadContext&) {
+  f.engine.scenes().addScene(kCompleteFixtureScene, [screen](bl::Engine& e, bl::LoadContext&) {
     CompleteScreen& s = *screen;
     s.timer = e.createObject("Time")->addComponent<CompleteScreenTimerProbe>();
     s.rateDialog = e.createObject("RateDialog", nullptr, false);
@@ -71,17 +71,17 @@ std::shared_ptr<CompleteScreen> makeScreen(LevelFixture& f) {
     s.script->levelText = s.level;
     s.script->rateDialog = s.rateDialog;
   });
-  EXPECT_TRUE(f.engine.scenes().loadSceneNow(kFixtureScene));
+  EXPECT_TRUE(f.engine.scenes().loadSceneNow(kCompleteFixtureScene));
   ensureAdsManager(f.engine);  // the main menu's, kept across loads
   return screen;
 }
 
-void open(LevelFixture& f, CompleteScreen& s) {
+void openCompleteScreen(LevelFixture& f, CompleteScreen& s) {
   s.root->setActive(true);
   f.run(0.05);
 }
 
-std::vector<bool> starsShown(const CompleteScreen& s) {
+std::vector<bool> completeStarsShown(const CompleteScreen& s) {
   std::vector<bool> shown;
   for (bl::Transform* star : s.stars->transform().children()) shown.push_back(star->object().activeSelf());
   return shown;
@@ -117,11 +117,11 @@ TEST(LevelCompleteScreenTest, RatesTheRunAndSavesTheRewardBeforeAnyButton) {
     if (c.storedMoney >= 0) progress.setMoney(c.storedMoney);
     Constants::levelNum = c.level;
     Constants::starCount = c.routeStars;
-    auto screen = makeScreen(f);
+    auto screen = makeCompleteScreen(f);
     CompleteScreen& s = *screen;
     s.timer->gameTime = c.timer;
-    open(f, s);
-    EXPECT_EQ(starsShown(s), (std::vector<bool>{true, c.stars >= 2, c.stars >= 3}));
+    openCompleteScreen(f, s);
+    EXPECT_EQ(completeStarsShown(s), (std::vector<bool>{true, c.stars >= 2, c.stars >= 3}));
     EXPECT_EQ(progress.levelStars(c.level), c.savedStars);
     EXPECT_EQ(progress.unlockedLevels(), c.unlocked);
     EXPECT_EQ(progress.moneyForLevelEnd(), c.money);
@@ -143,9 +143,9 @@ TEST(LevelCompleteScreenTest, OffersTheRatingOnEvenLevelsOnlyUntilThePlayerRated
     LevelFixture f;
     f.progress().setDidRate(c.didRate);
     Constants::levelNum = c.level;
-    auto screen = makeScreen(f);
+    auto screen = makeCompleteScreen(f);
     CompleteScreen& s = *screen;
-    open(f, s);
+    openCompleteScreen(f, s);
     f.run(0.85);
     EXPECT_FALSE(s.rateDialog->activeSelf());
     f.run(0.2);
@@ -156,9 +156,9 @@ TEST(LevelCompleteScreenTest, OffersTheRatingOnEvenLevelsOnlyUntilThePlayerRated
 TEST(LevelCompleteScreenTest, MusicOffPlaysTheScreensMusicAtNoVolume) {
   LevelFixture f;
   f.progress().setMfx(1);
-  auto screen = makeScreen(f);
+  auto screen = makeCompleteScreen(f);
   CompleteScreen& s = *screen;
-  open(f, s);
+  openCompleteScreen(f, s);
   EXPECT_FLOAT_EQ(s.root->getComponent<bl::AudioSource>()->volume, 0);
 }
 
@@ -184,9 +184,9 @@ TEST(LevelCompleteScreenTest, ButtonsLeaveWithTheFlagsCleared) {
     f.engine.scenes().addScene("ModeSelection",
                                [](bl::Engine& e, bl::LoadContext&) { e.createObject("Menu"); });
     Constants::levelNum = c.levelBefore;
-    auto screen = makeScreen(f);
+    auto screen = makeCompleteScreen(f);
     CompleteScreen& s = *screen;
-    open(f, s);
+    openCompleteScreen(f, s);
     Constants::isLevelComplete = Constants::isLevelFail = Constants::isGameOver = true;
     Constants::ignoreCollision = Constants::isNeutral = true;
     auto& analytics = bl::ads::AdServices::find(f.engine)->analytics();
@@ -194,7 +194,8 @@ TEST(LevelCompleteScreenTest, ButtonsLeaveWithTheFlagsCleared) {
     const size_t eventsBefore = analytics.loggedEvents().size();
     s.root->sendMessage(c.button);
     EXPECT_EQ(Constants::levelNum, c.levelAfter);
-    EXPECT_EQ(Constants::SceneToLoad, std::string(c.sceneToLoad).empty() ? kFixtureScene : c.sceneToLoad);
+    EXPECT_EQ(Constants::SceneToLoad,
+              std::string(c.sceneToLoad).empty() ? kCompleteFixtureScene : c.sceneToLoad);
     EXPECT_FALSE(Constants::isLevelComplete || Constants::isLevelFail || Constants::isGameOver);
     EXPECT_EQ(Constants::ignoreCollision, c.keepsSequenceFlags);
     EXPECT_EQ(Constants::isNeutral, c.keepsSequenceFlags);
@@ -210,9 +211,9 @@ TEST(LevelCompleteScreenTest, ButtonsLeaveWithTheFlagsCleared) {
 
 TEST(LevelCompleteScreenTest, DismissFinishesTheAnimationsAtOnce) {
   LevelFixture f;
-  auto screen = makeScreen(f);
+  auto screen = makeCompleteScreen(f);
   CompleteScreen& s = *screen;
-  open(f, s);
+  openCompleteScreen(f, s);
   s.root->sendMessage("DisMissAnimation");
   for (bl::Transform* button : s.menu->transform().children())
     EXPECT_FLOAT_EQ(button->localPosition().x, LevelCompleteScript::kMenuRestX);

@@ -26,43 +26,43 @@ constexpr const char* kSpotSignsPath = "/Canvas/HUD/SpotSigns";
 constexpr bl::Vec3 kFuelCameraAt{9, 4.5f, -6};  // m from the bay's centre, in the bay's own axes
 
 // Sets `field` to the scene object at `path` once the whole scene is built.
-void wireObject(bl::LoadContext& ctx, const std::string& path, bl::Ref<bl::Object>& field) {
+void fuelWireObject(bl::LoadContext& ctx, const std::string& path, bl::Ref<bl::Object>& field) {
   ctx.deferReference(path, [&field](bl::Object& o, const std::string&, bl::LoadContext&) { field = &o; });
 }
 
 template <class T>
-void wireComponent(bl::LoadContext& ctx, const std::string& path, bl::Ref<T>& field) {
+void fuelWireComponent(bl::LoadContext& ctx, const std::string& path, bl::Ref<T>& field) {
   ctx.deferReference(path, [&field, path](bl::Object& o, const std::string&, bl::LoadContext& c) {
     field = o.getComponent<T>();
     if (!field) c.error("fuel: '" + path + "' has no component the fuel needs");
   });
 }
 
-FuelScript* addTimedTank(bl::Object& fuel, bl::LoadContext& ctx) {
+FuelScript* fuelAddTimedTank(bl::Object& fuel, bl::LoadContext& ctx) {
   auto* tank = fuel.addComponent<FuelScript>();
-  wireComponent(ctx, std::string(kFuelGaugePath) + "/Fill", tank->fuelBar);
-  wireObject(ctx, std::string(kFuelGaugePath) + "/LowFuel", tank->lowFuel);
-  wireObject(ctx, "/Canvas/LevelFailed", tank->leveFailedDialog);
-  wireObject(ctx, kFuelGaugePath, fuel.addComponent<FuelGaugePanel>()->panel);
+  fuelWireComponent(ctx, std::string(kFuelGaugePath) + "/Fill", tank->fuelBar);
+  fuelWireObject(ctx, std::string(kFuelGaugePath) + "/LowFuel", tank->lowFuel);
+  fuelWireObject(ctx, "/Canvas/LevelFailed", tank->leveFailedDialog);
+  fuelWireObject(ctx, kFuelGaugePath, fuel.addComponent<FuelGaugePanel>()->panel);
   return tank;
 }
 
-void addDrivenTank(bl::Object& fuel, const LevelFile& file, bl::LoadContext& ctx) {
+void fuelAddDrivenTank(bl::Object& fuel, const LevelFile& file, bl::LoadContext& ctx) {
   auto* tank = fuel.addComponent<VehicleFuelScript>();
   tank->totalTime = LevelsData().GetLevelBestTime(file.level - 1);
-  wireComponent(ctx, std::string(kFuelGaugePath) + "/Fill", tank->fuelImage);
-  wireObject(ctx, "/Canvas/LevelFailed", tank->levelFailedDialog);
+  fuelWireComponent(ctx, std::string(kFuelGaugePath) + "/Fill", tank->fuelImage);
+  fuelWireObject(ctx, "/Canvas/LevelFailed", tank->levelFailedDialog);
 }
 
-std::string spotGroupName(const LevelSpot& spot) {
+std::string fuelSpotGroupName(const LevelSpot& spot) {
   return std::string(spotKindName(spot.kind)) + " " + spot.destination;
 }
 
-void buildFuelBay(bl::Engine& engine, bl::Object& level, const LevelFile& file, size_t index,
+void fuelBuildBay(bl::Engine& engine, bl::Object& level, const LevelFile& file, size_t index,
                   const CityModel& city, FuelScript* tank, bl::LoadContext& ctx) {
   const LevelSpot& s = file.spots[index];
   const Destination* destination = findDestination(city, s.destination);
-  bl::Transform* group = level.transform().find("Spots/" + spotGroupName(s));
+  bl::Transform* group = level.transform().find("Spots/" + fuelSpotGroupName(s));
   if (!destination || !group) {
     ctx.error("levels: level " + std::to_string(file.level) + ": no bay for the fuel spot at '" +
               s.destination + "'");
@@ -87,18 +87,18 @@ void buildFuelBay(bl::Engine& engine, bl::Object& level, const LevelFile& file, 
   bayScript->isDirectionEnabled = s.directionTest;
   bayScript->enableCheckPoints = index == 0;
   if (index + 1 < file.spots.size()) {
-    if (bl::Transform* next = level.transform().find("Spots/" + spotGroupName(file.spots[index + 1])))
+    if (bl::Transform* next = level.transform().find("Spots/" + fuelSpotGroupName(file.spots[index + 1])))
       bayScript->nextPickSpot = &next->object();
   }
-  wireObject(ctx, "/InputManager/Controls", bayScript->controlsUI);
-  wireObject(ctx, "/Canvas/HUD", bayScript->gamePlayUI);
-  wireComponent(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg/ParkingFiller",
-                bayScript->parkingFiller);
-  wireObject(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg", bayScript->parkingFillerBg);
-  wireObject(ctx, std::string(kSpotSignsPath) + "/CautionTextImage", bayScript->caution);
-  wireObject(ctx, std::string(kSpotSignsPath) + "/TurnAroundTextImage", bayScript->turnAround);
-  wireComponent(ctx, "/Canvas/ObjectiveDialog", bayScript->objDialog);
-  wireObject(ctx, "/Canvas/Sheet", bayScript->sheet);
+  fuelWireObject(ctx, "/InputManager/Controls", bayScript->controlsUI);
+  fuelWireObject(ctx, "/Canvas/HUD", bayScript->gamePlayUI);
+  fuelWireComponent(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg/ParkingFiller",
+                    bayScript->parkingFiller);
+  fuelWireObject(ctx, std::string(kSpotSignsPath) + "/ParkingFillerBg", bayScript->parkingFillerBg);
+  fuelWireObject(ctx, std::string(kSpotSignsPath) + "/CautionTextImage", bayScript->caution);
+  fuelWireObject(ctx, std::string(kSpotSignsPath) + "/TurnAroundTextImage", bayScript->turnAround);
+  fuelWireComponent(ctx, "/Canvas/ObjectiveDialog", bayScript->objDialog);
+  fuelWireObject(ctx, "/Canvas/Sheet", bayScript->sheet);
 }
 
 }  // namespace
@@ -112,12 +112,12 @@ void buildLevelFuel(bl::Engine& engine, bl::Object& level, const LevelFile& file
   bl::Object* fuel = engine.createObject("Fuel", &level.transform());
   FuelScript* tank = nullptr;
   if (bays) {
-    tank = addTimedTank(*fuel, ctx);
+    tank = fuelAddTimedTank(*fuel, ctx);
   } else {
-    addDrivenTank(*fuel, file, ctx);
+    fuelAddDrivenTank(*fuel, file, ctx);
   }
   for (size_t i = 0; i < file.spots.size(); ++i) {
-    if (file.spots[i].kind == SpotKind::Fuel) buildFuelBay(engine, level, file, i, city, tank, ctx);
+    if (file.spots[i].kind == SpotKind::Fuel) fuelBuildBay(engine, level, file, i, city, tank, ctx);
   }
 }
 

@@ -9,7 +9,7 @@
 namespace busline {
 
 namespace {
-constexpr const char* kOutOfFuel = "You ran out of fuel";
+constexpr const char* kFuelRanOutReason = "You ran out of fuel";
 }
 
 void FuelScript::describe(bl::TypeBuilder<FuelScript>& t) {
@@ -77,7 +77,7 @@ void FuelScript::ShowLevelFailed() {
   if (Constants::isLevelComplete || Constants::isLevelFail) return;
   Constants::isLevelFail = true;
   Constants::isGameOver = true;
-  Constants::levelFailedText = kOutOfFuel;
+  Constants::levelFailedText = kFuelRanOutReason;
   startSequence(showFailedDialogLater());
 }
 

@@ -15,11 +15,11 @@ namespace busline {
 
 namespace {
 
-constexpr float kMarkerIconScale = 0.02f;  // of the map icon under "UI Spot"
-constexpr float kArrowHeight = 5.0f;       // m above the bay's centre
-constexpr float kArrowScale = 1.4f;
+constexpr float kBayMarkerIconScale = 0.02f;  // of the map icon under "UI Spot"
+constexpr float kBayArrowHeight = 5.0f;       // m above the bay's centre
+constexpr float kBayArrowScale = 1.4f;
 
-std::shared_ptr<bl::Sprite> spotSprite(bl::Engine& engine, const std::string& name) {
+std::shared_ptr<bl::Sprite> baySprite(bl::Engine& engine, const std::string& name) {
   if (!engine.assets().hasKind(bl::Sprite::kAssetKind)) return nullptr;
   return engine.assets().get<bl::Sprite>(name);
 }
@@ -86,18 +86,18 @@ bl::Object* buildBayParts(bl::Engine& engine, bl::Object& group, const BayPlace&
   marker->transform().setLocalPosition({0, 0.06f, 0});
   bl::Object* icon = engine.createObject("Icon", &marker->transform());
   icon->transform().setLocalEulerAngles({90, 0, 0});
-  icon->transform().setLocalScale(bl::Vec3::one() * kMarkerIconScale);
+  icon->transform().setLocalScale(bl::Vec3::one() * kBayMarkerIconScale);
   auto* iconSprite = icon->addComponent<bl::SpriteRenderer>();
-  iconSprite->sprite = spotSprite(engine, "circle");
+  iconSprite->sprite = baySprite(engine, "circle");
   iconSprite->color = {1.0f, 0.78f, 0.2f, 1};
 
   // Seen from behind the bay: a down-pointing arrow over its middle.
   bl::Object* arrow = engine.createObject("Arrow", &group.transform());
-  arrow->transform().setLocalPosition({0, kArrowHeight, 0});
+  arrow->transform().setLocalPosition({0, kBayArrowHeight, 0});
   arrow->transform().setLocalEulerAngles({0, 0, -90});
-  arrow->transform().setLocalScale(bl::Vec3::one() * kArrowScale);
+  arrow->transform().setLocalScale(bl::Vec3::one() * kBayArrowScale);
   auto* arrowSprite = arrow->addComponent<bl::SpriteRenderer>();
-  arrowSprite->sprite = spotSprite(engine, "arrowRight");
+  arrowSprite->sprite = baySprite(engine, "arrowRight");
   arrowSprite->color = {1.0f, 0.85f, 0.25f, 1};
 
   engine.createObject("RepositionPoint", &group.transform());
