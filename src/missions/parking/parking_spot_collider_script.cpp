@@ -62,7 +62,7 @@ void ParkingSpotColliderScript::onFirstFrame() {
 
 void ParkingSpotColliderScript::findSigns() {
   if (!signs_.filler) {
-    if (bl::Object* filler = engine().find("ParkingFiller")) {
+    if (bl::Object* filler = findNamedIncludingInactive(engine(), "ParkingFiller")) {
       signs_.filler = filler->getComponent<bl::Image>();
       if (bl::Object* bg = filler->parent()) {
         signs_.fillerBg = bg;
@@ -71,11 +71,11 @@ void ParkingSpotColliderScript::findSigns() {
     }
   }
   if (!signs_.caution) {
-    signs_.caution = engine().find("CautionTextImage");
+    signs_.caution = findNamedIncludingInactive(engine(), "CautionTextImage");
     showSign(signs_.caution, false);
   }
   if (!signs_.turnAround) {
-    signs_.turnAround = engine().find("TurnAroundTextImage");
+    signs_.turnAround = findNamedIncludingInactive(engine(), "TurnAroundTextImage");
     showSign(signs_.turnAround, false);
   }
 }

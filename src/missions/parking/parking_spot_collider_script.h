@@ -4,8 +4,9 @@
 // full completes the level: the bus is put onto the bay and frozen, the
 // heads-up display goes, and 0.6 s later the level-complete camera flies in.
 //
-// The heads-up signs are shared by every bay and found by name: "ParkingFiller"
-// (under its background), "CautionTextImage" and "TurnAroundTextImage".
+// The heads-up signs are shared by every bay and found by name, switched on or
+// off: "ParkingFiller" (under its background), "CautionTextImage" and
+// "TurnAroundTextImage".
 #include <string>
 
 #include "missions/parking/bay_check.h"
