@@ -10,6 +10,7 @@
 #include "game/game_report.h"
 #include "game/run_options.h"
 #include "level/level_types.h"
+#include "levelend/level_complete_types.h"
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
@@ -39,6 +40,7 @@ void registerGame(bl::Engine& engine) {
   registerPickupTypes(engine);
   registerReplayTypes(engine);
   registerCutsceneTypes(engine);
+  registerLevelCompleteTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

@@ -25,13 +25,13 @@ float yawDifference(float yawA, float yawB) {
   return d > 180 ? 360 - d : d;
 }
 
-bool SpotWheels::add(bl::Collider& wheel) {
+bool SpotWheels::add(const bl::Collider& wheel) {
   if (contains(wheel) || count() >= kWheels) return false;
-  counted_.emplace_back(&wheel);
+  counted_.emplace_back(const_cast<bl::Collider*>(&wheel));
   return true;
 }
 
-bool SpotWheels::remove(bl::Collider& wheel) {
+bool SpotWheels::remove(const bl::Collider& wheel) {
   auto it = std::find_if(counted_.begin(), counted_.end(),
                          [&](const bl::Ref<bl::Collider>& r) { return r.get() == &wheel; });
   if (it == counted_.end()) return false;

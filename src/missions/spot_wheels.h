@@ -28,9 +28,9 @@ class SpotWheels {
   static constexpr int kWheels = 4;
 
   // True when the wheel was not counted yet and is now.
-  bool add(bl::Collider& wheel);
+  bool add(const bl::Collider& wheel);
   // True when the wheel had been counted and no longer is.
-  bool remove(bl::Collider& wheel);
+  bool remove(const bl::Collider& wheel);
   bool contains(const bl::Collider& wheel) const;
   // Wheels counted and still alive (a wheel destroyed inside the bay drops out).
   int count() const;

@@ -10,6 +10,8 @@
 #include "level/level_content.h"
 #include "level/player_car_spawner_script.h"
 #include "missions/pickup/pickup_spot_builder.h"
+#include "missions/fuel/fuel_builder.h"
+#include "missions/parking/parking_spot_builder.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
@@ -122,6 +124,8 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   placeStart(engine, *level, file, city);
   placeRoute(engine, *level, file, city, ctx);
   placeSpots(engine, *level, file, city, ctx);
+  buildParkingSpot(engine, *level, file, city);
+  buildLevelFuel(engine, *level, file, city, ctx);
 }
 
 void generateLevels(bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {
