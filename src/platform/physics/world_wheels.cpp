@@ -170,7 +170,8 @@ void WorldImpl::stepWheels(float dt) {
         if (travelSpeed < -kProbeTurnSpeed) w.edgeProbeSign_ = -1;
         const WheelEdgeProbe probe{top, c.up, forward * w.edgeProbeSign_, hit.point, hit.normal, c.radius};
         WheelEdge edge;
-        if (probeWheelEdge(*this, b, w.object().layer(), probe, w.edgeMemory_, edge) && edge.length < hit.distance - c.radius) {
+        if (probeWheelEdge(*this, b, w.object().layer(), probe, w.edgeMemory_, edge) &&
+            edge.length < hit.distance - c.radius) {
           c.length = std::clamp(edge.length, 0.0f, travel);
           c.point = edge.point;
           c.normal = normalized(c.up + edge.lean);
