@@ -47,7 +47,7 @@ inline constexpr float kEdgeProbeHeight = 0.04f;
 // Faces steeper than this against the ground (cosine of the angle between normals) count as steps.
 inline constexpr float kSteepFaceCos = 0.5f;
 // Edges this close to the axle's height are walls for the body's colliders, not steps to climb.
-inline constexpr float kClimbableEdgeCos = 0.3f;
+inline constexpr float kClimbableEdgeCos = 0.45f;
 // m: a tyre wraps round a kerb's (rounded) edge, so the rim meets it as if it were this much lower.
 inline constexpr float kEdgeGive = 0.04f;
 

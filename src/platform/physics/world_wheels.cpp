@@ -196,12 +196,14 @@ void WorldImpl::stepWheels(float dt) {
         stiffness = m * omega * omega;
         damping = 2 * s.dampingRatio * m * omega;
       }
-      stiffness = std::min(stiffness, m * (kMaxStepPhase / dt) * (kMaxStepPhase / dt));
+      // An edge's push across the axis stiffens the suspension along the edge's normal by this much.
+      const float leanGain = 1 + dot(c.lean, c.lean);
+      stiffness = std::min(stiffness, m * (kMaxStepPhase / dt) * (kMaxStepPhase / dt) / leanGain);
       // Against an edge the wheel is lifted by moving into it, not only by the body moving down.
       float compressionSpeed = -dot(velocity, c.up + c.lean);
       float springForce = m * std::max(0.0f, -dot(gravityNow, c.up)) +
                           stiffness * (travel - c.length - s.targetPosition * travel);
-      float limit = m * std::fabs(compressionSpeed) / dt;
+      float limit = m * std::fabs(compressionSpeed) / (dt * leanGain);
       float damperForce = std::clamp(damping * compressionSpeed, -limit, limit);
       c.load = std::max(0.0f, springForce + damperForce);
 

@@ -88,5 +88,29 @@ TEST(WheelKerb, HoldsBackAWeakPushAndGivesWayToThrottleOrSpeed) {
   }
 }
 
+TEST(WheelKerb, ReversingOntoAKerbMeetsItWithTheRearWheels) {
+  for (float torque : {1500.0f, 8000.0f}) {
+    SCOPED_TRACE(torque);
+    PhysicsFixture f;
+    f.ground();
+    f.box("Pavement", {0, kKerbHeight * 0.5f, kKerbZ + 15}, {40, kKerbHeight, 30});
+    f.engine.addAssetFolder(BUSLINE_ASSETS_DIR);
+    Object* v = f.engine.instantiate("Test/TestVehicle");
+    ASSERT_NE(v, nullptr);
+    // Facing away from the kerb, the rear axle 1 m short of it: no run-up to climb it with.
+    v->transform().setPose({0, 0, kKerbZ - kAxleZ - 1}, fromEuler(0, 180, 0));
+    auto* driver = v->getComponent<TestVehicleDriver>();
+    driver->brakeTorque = 0;
+    driver->motorTorque = -torque;
+    f.steps(6 * 50);
+    const float rearAxleZ = v->transform().position().z + kAxleZ;
+    if (torque < 4000) {
+      EXPECT_LT(rearAxleZ, kKerbZ - 0.2f) << "a light push backs the tyres against the face and no further";
+    } else {
+      EXPECT_GT(rearAxleZ, kKerbZ + 1) << "a hard one reverses up onto the pavement";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bl::test
