@@ -200,12 +200,13 @@ class CityBuilder {
     std::vector<OccluderSphere> crowns;
     for (const Prop& p : m_.props) {
       const float base = groundHeightAt(m_, streets_, p.position);
+      const int crown = static_cast<int>(crowns.size());
       addCrownSpheres(p, base, crowns);
       CityChunk& c = chunks_.at(p.position);
       // A light prop is a body of its own, made when its chunk first comes near (see knock_over.h).
       const bool knock = isKnockable(p);
       std::vector<FurnitureSpot>& spots = chunkObjects_[{c.x, c.z}].furnitureSpots;
-      if (knock) spots.push_back({p, base, {}, {}});
+      if (knock) spots.push_back({p, base, {}, {}, static_cast<int>(crowns.size()) > crown ? crown : -1});
       const size_t spotIndex = spots.size() - 1;  // found again by index: the list grows meanwhile
       draw(c, [this, &p, base, knock, spotIndex](CityChunk& k) {
         const int detailFirst = k.detail.vertexCount(), farFirst = k.far.vertexCount();

@@ -21,6 +21,11 @@ void CameraOccluders::setSpheres(std::vector<OccluderSphere> spheres, float cell
   }
 }
 
+void CameraOccluders::hide(int index) {
+  if (index >= 0 && index < static_cast<int>(spheres_.size()))
+    spheres_[static_cast<size_t>(index)].radius = 0;
+}
+
 int CameraOccluders::cellOf(float coordinate) const {
   return static_cast<int>(std::floor(coordinate / cellSize_));
 }
@@ -34,6 +39,7 @@ bool CameraOccluders::sweep(bl::Vec3 from, bl::Vec3 to, float ballRadius, float&
   float nearest = length;
   bool hit = false;
   auto test = [&](const OccluderSphere& s) {
+    if (s.radius <= 0) return;  // hidden
     // The ball's centre against the sphere grown by the ball's radius.
     const float r = s.radius + margin;
     const bl::Vec3 rel = from - s.center;

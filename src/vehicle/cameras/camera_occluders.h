@@ -26,6 +26,8 @@ class CameraOccluders : public bl::Component {
   // Replaces the set; `cellSize` (m) should be about a camera line's length or a little less.
   void setSpheres(std::vector<OccluderSphere> spheres, float cellSize = 12);
   const std::vector<OccluderSphere>& spheres() const { return spheres_; }
+  // Takes one sphere out of the way (a tree knocked down); an index out of range is ignored.
+  void hide(int index);
 
   // How far a ball of `ballRadius` goes from `from` towards `to` before it touches a sphere:
   // false when it gets there. Spheres the ball starts in are looked out of, not stopped at,

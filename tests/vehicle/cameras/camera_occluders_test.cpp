@@ -41,6 +41,14 @@ TEST(CameraOccluders, ABallSweptAlongALineStopsAtTheNearestSphereInAnyCell) {
   }
   float unused = 0;
   EXPECT_FALSE(CameraOccluders{}.sweep({0, 0, 0}, {0, 0, 30}, 1, unused)) << "an empty set hides nothing";
+
+  // A hidden sphere (a fallen tree's) lets the line through to the next one; a bad index changes nothing.
+  set.hide(0);
+  set.hide(-1);
+  set.hide(99);
+  float distance = 0;
+  ASSERT_TRUE(set.sweep({0, 0, 0}, {0, 0, 30}, 0, distance));
+  EXPECT_NEAR(distance, 18, 1e-3f);
 }
 
 TEST(CameraOccluders, ACrownBetweenBusAndCameraPullsTheCameraInFrontOfIt) {
