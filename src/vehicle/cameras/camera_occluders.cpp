@@ -4,13 +4,25 @@
 #include <cmath>
 
 namespace busline {
+namespace {
+
+constexpr float kLargestRadius = 100;  // m
+
+}  // namespace
 
 void CameraOccluders::setSpheres(std::vector<OccluderSphere> spheres, float cellSize) {
   spheres_ = std::move(spheres);
   cellSize_ = std::max(cellSize, 1.0f);
   cells_.clear();
   for (size_t i = 0; i < spheres_.size(); ++i) {
-    const OccluderSphere& s = spheres_[i];
+    OccluderSphere& s = spheres_[i];
+    // Nothing real is bigger than a block, and a broken sphere is dropped, not spread over the map.
+    const bool sound = std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+                       s.radius > 0 && s.radius < kLargestRadius;
+    if (!sound) {
+      s.radius = 0;
+      continue;
+    }
     // Each sphere goes into every cell its footprint overlaps, so a query needs only the cells
     // its own line crosses.
     for (int x = cellOf(s.center.x - s.radius); x <= cellOf(s.center.x + s.radius); ++x) {
@@ -27,13 +39,15 @@ void CameraOccluders::hide(int index) {
 }
 
 int CameraOccluders::cellOf(float coordinate) const {
-  return static_cast<int>(std::floor(coordinate / cellSize_));
+  // Clamped, so that a point far out of town (or not a number) still names a cell.
+  const float cell = std::floor(coordinate / cellSize_);
+  return cell > -1e9f ? static_cast<int>(std::min(cell, 1e9f)) : -1000000000;
 }
 
 bool CameraOccluders::sweep(bl::Vec3 from, bl::Vec3 to, float ballRadius, float& distance) const {
   const bl::Vec3 line = to - from;
   const float length = bl::length(line);
-  if (spheres_.empty() || length < 1e-4f) return false;
+  if (spheres_.empty() || !(length >= 1e-4f)) return false;
   const bl::Vec3 dir = line / length;
   const float margin = std::max(ballRadius, 0.0f);
   float nearest = length;
@@ -58,7 +72,8 @@ bool CameraOccluders::sweep(bl::Vec3 from, bl::Vec3 to, float ballRadius, float&
   // Only the cells the line's footprint (grown by the ball) covers: a few for a camera line.
   const int x0 = cellOf(std::min(from.x, to.x) - margin), x1 = cellOf(std::max(from.x, to.x) + margin);
   const int z0 = cellOf(std::min(from.z, to.z) - margin), z1 = cellOf(std::max(from.z, to.z) + margin);
-  if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<int64_t>(cells_.size())) {
+  const int64_t covered = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+  if (covered > static_cast<int64_t>(cells_.size())) {
     for (const OccluderSphere& s : spheres_) test(s);  // a line longer than the town: look at all
   } else {
     for (int x = x0; x <= x1; ++x) {

@@ -24,6 +24,7 @@ struct OccluderSphere {
 class CameraOccluders : public bl::Component {
  public:
   // Replaces the set; `cellSize` (m) should be about a camera line's length or a little less.
+  // Spheres that are not finite or over 100 m across hide nothing.
   void setSpheres(std::vector<OccluderSphere> spheres, float cellSize = 12);
   const std::vector<OccluderSphere>& spheres() const { return spheres_; }
   // Takes one sphere out of the way (a tree knocked down); an index out of range is ignored.

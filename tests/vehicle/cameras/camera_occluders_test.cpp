@@ -42,6 +42,10 @@ TEST(CameraOccluders, ABallSweptAlongALineStopsAtTheNearestSphereInAnyCell) {
   float unused = 0;
   EXPECT_FALSE(CameraOccluders{}.sweep({0, 0, 0}, {0, 0, 30}, 1, unused)) << "an empty set hides nothing";
 
+  CameraOccluders broken;
+  broken.setSpheres({{{0, 0, 10}, 1e9f}, {{0, NAN, 12}, 2}, {{0, 0, 14}, -1}});
+  EXPECT_FALSE(broken.sweep({0, 0, 0}, {0, 0, 30}, 0.4f, unused)) << "broken spheres are dropped";
+
   // A hidden sphere (a fallen tree's) lets the line through to the next one; a bad index changes nothing.
   set.hide(0);
   set.hide(-1);
