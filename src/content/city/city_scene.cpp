@@ -16,6 +16,7 @@
 #include "content/city/city_surface.h"
 #include "content/city/city_traffic_scene.h"
 #include "content/city/cobble_texture.h"
+#include "content/city/crown_occluders.h"
 #include "content/city/fall_catcher.h"
 #include "content/city/knock_over.h"
 #include "content/city/street_index.h"
@@ -196,13 +197,16 @@ class CityBuilder {
       boxes_.add(chunkObject(c), kCityTag, "buildings", onRoad(b.footprint.center, base + h * 0.5f),
                  {2 * b.footprint.halfSize.x, h, 2 * b.footprint.halfSize.y}, b.footprint.heading);
     }
+    std::vector<OccluderSphere> crowns;
     for (const Prop& p : m_.props) {
       const float base = groundHeightAt(m_, streets_, p.position);
+      const int crown = static_cast<int>(crowns.size());
+      addCrownSpheres(p, base, crowns);
       CityChunk& c = chunks_.at(p.position);
       // A light prop is a body of its own, made when its chunk first comes near (see knock_over.h).
       const bool knock = isKnockable(p);
       std::vector<FurnitureSpot>& spots = chunkObjects_[{c.x, c.z}].furnitureSpots;
-      if (knock) spots.push_back({p, base, {}, {}});
+      if (knock) spots.push_back({p, base, {}, {}, static_cast<int>(crowns.size()) > crown ? crown : -1});
       const size_t spotIndex = spots.size() - 1;  // found again by index: the list grows meanwhile
       draw(c, [this, &p, base, knock, spotIndex](CityChunk& k) {
         const int detailFirst = k.detail.vertexCount(), farFirst = k.far.vertexCount();
@@ -222,6 +226,7 @@ class CityBuilder {
       boxes_.add(chunkObject(c), solid.tag, scenery ? "scenery" : "street furniture",
                  onRoad(p.position, base + solid.size.y * 0.5f), solid.size, round ? 0.0f : p.heading);
     }
+    root_.addComponent<CameraOccluders>()->setSpheres(std::move(crowns));
     for (const Fence& f : m_.fences) {
       const Vec2 mid = (f.a + f.b) * 0.5f, d = f.b - f.a;
       const float base = groundHeightAt(m_, streets_, mid);

@@ -7,6 +7,7 @@
 #include "platform/physics/collision.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "vehicle/cameras/camera_occluders.h"
 
 namespace busline {
 
@@ -93,6 +94,7 @@ void makeFurniture(bl::Engine& engine, bl::Object& holder, const std::vector<Fur
     knock->sleeper = bl::Ref<FurnitureSleeper>(sleeper);
     knock->restPosition = prop->transform().position();
     knock->restRotation = prop->transform().rotation();
+    knock->crown = spot.crown;
     prop->setActive(true);
   }
 }
@@ -115,6 +117,9 @@ void KnockOver::knockOver() {
     if (end > static_cast<int>(vertices.size())) continue;
     for (int k = part.first; k < end; ++k) vertices[k] = vertices[part.first];
     part.mesh->setVertices(std::move(vertices));
+  }
+  if (crown >= 0 && sleeper) {
+    if (auto* occluders = sleeper->object().getComponent<CameraOccluders>()) occluders->hide(crown);
   }
   bl::MeshBuilder b;
   addPropMesh(b, Prop{kind, {0, 0}, 0, scale}, 0);

@@ -40,6 +40,7 @@ struct FurnitureSpot {
   Prop prop;
   float base = 0;        // m, the ground under it
   MeshPart detail, far;  // the prop inside its chunk's meshes
+  int crown = -1;        // its crown among the city's camera occluders (a tree's), or -1
 };
 
 // Makes the props' bodies under `holder`, each set in the pavement as it stands.
@@ -60,12 +61,14 @@ class KnockOver : public bl::Component {
   bl::Ref<FurnitureSleeper> sleeper;
   bl::Vec3 restPosition;  // where it stands until it is hit
   bl::Quat restRotation;
+  int crown = -1;  // its crown among the camera occluders on the sleeper's object, or -1
 
   // Each time the prop joins the physics (its chunk came near), it is put back
   // where it stands, unless it has been knocked over, and to sleep.
   void onEnable() override;
   void onCollisionEnter(const bl::Collision& collision) override;
-  // Takes the prop out of the chunk meshes and draws it on its own.
+  // Takes the prop out of the chunk meshes and draws it on its own; a fallen tree's crown
+  // no longer stands in the camera's way.
   void knockOver();
 
   static void describe(bl::TypeBuilder<KnockOver>& t) { t.field("knocked", &KnockOver::knocked); }

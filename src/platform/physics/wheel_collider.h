@@ -14,11 +14,16 @@
 // its contact point with static friction, so a heavy vehicle with a light brake stands on a slope without
 // creeping.
 //
+// A step in front of the wheel (a kerb) is felt at the rim before the axle gets
+// there: it lifts the wheel and pushes it back, so a weak push stops at a kerb
+// and a fast one climbs it with a jolt (see wheel_edge.h).
+//
 // Trigger volumes find wheels as spheres of the wheel's radius at its centre.
 #include "platform/core/ref.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/wheel_edge.h"
 #include "platform/physics/wheel_friction.h"
 
 namespace bl {
@@ -85,6 +90,8 @@ class WheelCollider : public Collider {
   float hitForce_ = 0, forwardSlip_ = 0, sidewaysSlip_ = 0;
   Ref<Collider> hitCollider_;
   float lastMotor_ = 0, lastBrake_ = 0, lastSteer_ = 0;
+  float edgeProbeSign_ = 1;  // +1 probing ahead, -1 behind: follows the direction of travel
+  physics_detail::WheelEdgeMemory edgeMemory_;
 };
 
 }  // namespace bl

@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/physics/wheel_edge.h"
 #include "platform/physics/wheel_solver.h"
 
 namespace bl::physics_detail {
@@ -15,6 +16,9 @@ namespace {
 
 // The stiffest spring the step can follow: 0.7 rad of oscillation per step.
 constexpr float kMaxStepPhase = 0.7f;
+// m/s of travel the other way before a wheel's edge probe turns round, so that a wheel
+// standing against a kerb keeps feeling it.
+constexpr float kProbeTurnSpeed = 0.1f;
 
 float effectiveMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
   btVector3 arm = rel.cross(dir);
@@ -81,6 +85,7 @@ struct Contact {
   ColliderRecord* record = nullptr;
   bool grounded = false;
   Vec3 point, normal, up, rolling, side;
+  Vec3 lean;          // across the suspension axis, per newton of load: an edge's push back
   btVector3 arm;      // contact point from the centre of mass
   btVector3 tyreArm;  // where the tyre force acts, from the centre of mass
   Vec3 groundVelocity;
@@ -159,6 +164,21 @@ void WorldImpl::stepWheels(float dt) {
       c.length = std::clamp(hit.distance - c.radius, 0.0f, travel);
       c.point = hit.point;
       c.normal = hit.normal;
+      if (!kinematic) {
+        const float travelSpeed = dot(fromBt(linear + angular.cross(toBt(hit.point) - com)), forward);
+        if (travelSpeed > kProbeTurnSpeed) w.edgeProbeSign_ = 1;
+        if (travelSpeed < -kProbeTurnSpeed) w.edgeProbeSign_ = -1;
+        const WheelEdgeProbe probe{top, c.up, forward * w.edgeProbeSign_, hit.point, hit.normal, c.radius};
+        WheelEdge edge;
+        if (probeWheelEdge(*this, b, w.object().layer(), probe, w.edgeMemory_, edge) &&
+            edge.length < hit.distance - c.radius) {
+          c.length = std::clamp(edge.length, 0.0f, travel);
+          c.point = edge.point;
+          c.normal = normalized(c.up + edge.lean);
+          c.lean = edge.lean;
+          c.ground = edge.record;
+        }
+      }
       c.arm = toBt(c.point) - com;
       c.tyreArm = c.arm + toBt(c.up * w.forceAppPointDistance);
       if (c.ground->body && c.ground->body->inWorld) {
@@ -176,11 +196,14 @@ void WorldImpl::stepWheels(float dt) {
         stiffness = m * omega * omega;
         damping = 2 * s.dampingRatio * m * omega;
       }
-      stiffness = std::min(stiffness, m * (kMaxStepPhase / dt) * (kMaxStepPhase / dt));
-      float compressionSpeed = -dot(velocity, c.up);
+      // An edge's push across the axis stiffens the suspension along the edge's normal by this much.
+      const float leanGain = 1 + dot(c.lean, c.lean);
+      stiffness = std::min(stiffness, m * (kMaxStepPhase / dt) * (kMaxStepPhase / dt) / leanGain);
+      // Against an edge the wheel is lifted by moving into it, not only by the body moving down.
+      float compressionSpeed = -dot(velocity, c.up + c.lean);
       float springForce = m * std::max(0.0f, -dot(gravityNow, c.up)) +
                           stiffness * (travel - c.length - s.targetPosition * travel);
-      float limit = m * std::fabs(compressionSpeed) / dt;
+      float limit = m * std::fabs(compressionSpeed) / (dt * leanGain);
       float damperForce = std::clamp(damping * compressionSpeed, -limit, limit);
       c.load = std::max(0.0f, springForce + damperForce);
 
@@ -191,7 +214,7 @@ void WorldImpl::stepWheels(float dt) {
       if (!kinematic) {
         c.massL = effectiveMass(body, c.tyreArm, toBt(c.rolling));
         c.massS = effectiveMass(body, c.tyreArm, toBt(c.side));
-        push(body, predictedLinear, predictedAngular, toBt(c.up * c.load), c.arm, dt);
+        push(body, predictedLinear, predictedAngular, toBt((c.up + c.lean) * c.load), c.arm, dt);
       } else {
         c.massL = c.massS = m;
       }
@@ -254,7 +277,7 @@ void WorldImpl::stepWheels(float dt) {
           w.spin_ = dot(fromBt(linear + angular.cross(c.arm)) - c.groundVelocity, c.rolling) / c.radius;
           w.holding_ = false;
         } else {
-          Vec3 suspension = c.up * c.load;
+          Vec3 suspension = (c.up + c.lean) * c.load;
           body.applyForce(toBt(suspension), c.arm);
           body.applyForce(toBt(c.force), c.tyreArm);
           if (c.ground->body && c.ground->body->inWorld && !c.ground->body->kinematicInWorld) {

@@ -22,6 +22,8 @@ constexpr float kGroundRayLift = 1;  // m
 // A change of the bus's velocity within one physics step beyond what tyres give (about 5 g): a crash.
 constexpr float kImpactSpeedChange = 1.0f;  // m/s
 constexpr float kImpactHold = 0.8f;         // s the rig turns only with the bus after a crash
+// s between looks for camera occluders while a scene has none: a look walks the whole scene.
+constexpr double kOccluderLookInterval = 1;
 
 float headingOf(bl::Vec3 forward) {
   return std::atan2(forward.x, forward.z) * bl::kRad2Deg;
@@ -135,9 +137,18 @@ void CarCam::pullCameraIn(const bl::Transform& bus) {
   const bl::Vec3 pivot = bus.position() + bus.up() * pullInPivotHeight;
   const CameraPullInSettings settings{pullInRadius, pullInEaseOut};
   const bl::Vec3 placed = pullIn_.place(engine().system<bl::PhysicsWorld>(), settings, pivot, cam.position(),
-                                        carPhysics.get(), engine().time().deltaTime());
+                                        carPhysics.get(), engine().time().deltaTime(), findOccluders());
   // A clear view keeps the placement's own offsets exactly.
   if (pullIn_.share() < 1) cam.setPosition(placed);
+}
+
+const CameraOccluders* CarCam::findOccluders() {
+  const double now = engine().time().timePrecise();
+  if (!occluders_ && now >= nextOccluderLook_) {
+    occluders_ = bl::Ref<CameraOccluders>(engine().findObjectOfType<CameraOccluders>());
+    nextOccluderLook_ = now + kOccluderLookInterval;
+  }
+  return occluders_.get();
 }
 
 const CameraPosition* CarCam::current() {

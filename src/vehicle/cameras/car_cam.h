@@ -7,7 +7,7 @@
 //
 // Static placements are updated every frame, trailing ones after every frame,
 // once the bus has moved. A trailing camera is pulled in towards the bus when
-// something solid stands between them, and through an impact (a jump in the
+// something solid or a tree crown stands between them, and through an impact (a jump in the
 // bus's velocity no tyre could give) it turns only as far as the bus turns,
 // not after the bounce.
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
+#include "vehicle/cameras/camera_occluders.h"
 #include "vehicle/cameras/camera_position.h"
 #include "vehicle/cameras/camera_pull_in.h"
 
@@ -68,6 +69,8 @@ class CarCam : public bl::Component {
   void watchForImpact();
   void turnTrailingRig(const CameraPosition& p, const bl::Transform& bus);
   void pullCameraIn(const bl::Transform& bus);
+  // The scene's camera occluders, looked for now and then while there are none.
+  const CameraOccluders* findOccluders();
 
   bl::Ref<bl::Object> carCam;
   bl::Ref<bl::Object> car;
@@ -79,7 +82,9 @@ class CarCam : public bl::Component {
   int64_t calledSwitchFrame_ = -1;  // frame of the last ChangeCamera() from elsewhere
   std::set<std::string> reported_;
   CameraPullIn pullIn_;
-  bl::Vec3 lastVelocity_;  // m/s, of the bus at the last physics step
+  bl::Ref<CameraOccluders> occluders_;
+  double nextOccluderLook_ = 0;  // s of game time
+  bl::Vec3 lastVelocity_;        // m/s, of the bus at the last physics step
   bool haveLastVelocity_ = false;
   float impactLeft_ = 0;      // s the rig still turns only with the bus
   float lastBusHeading_ = 0;  // degrees

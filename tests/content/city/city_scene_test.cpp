@@ -22,6 +22,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "vehicle/cameras/camera_occluders.h"
 
 namespace busline {
 namespace {
@@ -390,6 +391,31 @@ TEST_F(CityScene, RaysAcrossMeetKerbsBanksAndTheWorldEdge) {
     EXPECT_NEAR(hit.distance, c.distance, 0.05f) << c.what << " hit " << hit.object->path();
     EXPECT_EQ(hit.object->tag(), kCityTag) << c.what;
   }
+}
+
+// Crowns have no colliders, so the trailing camera learns of them from the occluders on the city's root.
+TEST_F(CityScene, EveryTreeCrownIsACameraOccluderAtItsTree) {
+  const auto* occluders = root_->getComponent<CameraOccluders>();
+  ASSERT_NE(occluders, nullptr);
+  size_t expected = 0;
+  const Prop* firstTree = nullptr;
+  for (const Prop& p : model_->props) {
+    if (p.kind == PropKind::Tree && !firstTree) firstTree = &p;
+    expected += p.kind == PropKind::Tree ? 1 : p.kind == PropKind::Pine ? 2 : 0;
+  }
+  ASSERT_NE(firstTree, nullptr);
+  EXPECT_EQ(occluders->spheres().size(), expected);
+  for (const OccluderSphere& s : occluders->spheres()) {
+    // Above the trunk's top and the bus's roof line at the bottom, no higher than a tall tree.
+    EXPECT_GT(s.center.y - s.radius, 0.5f) << "at " << s.center.x << ", " << s.center.z;
+    EXPECT_LT(s.center.y + s.radius, 12) << "at " << s.center.x << ", " << s.center.z;
+  }
+  // A camera line at crown height straight through the tree meets its crown.
+  const bl::Vec3 crown{firstTree->position.x, 4.3f * firstTree->scale, firstTree->position.y};
+  float distance = 0;
+  ASSERT_TRUE(
+      occluders->sweep(crown + bl::Vec3{-10, 0.5f, 0}, crown + bl::Vec3{10, 0.5f, 0}, 0.4f, distance));
+  EXPECT_LT(distance, 10 - 2.4f * firstTree->scale + 0.5f);
 }
 
 TEST(CityGenerator, BadParametersAreReportedWithTheirPlaceAndBuildNothing) {

@@ -16,6 +16,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "vehicle/cameras/camera_occluders.h"
 
 namespace busline {
 namespace {
@@ -86,6 +87,24 @@ TEST_F(CityWorld, FurnitureSleepsUntilHitAndALampPostFallsWithoutStoppingTheBus)
   EXPECT_NE(lamp->object().getComponent<bl::MeshRenderer>(), nullptr) << "drawn on its own once it moves";
   EXPECT_GT(bl::angle(lamp->transform().up(), bl::Vec3::up()), 60.0f) << "the post has fallen over";
   EXPECT_GT(bl::length(body->velocity()), speed * 0.85f) << "a lamp post takes a little speed, not all of it";
+}
+
+TEST_F(CityWorld, AKnockedDownTreeNoLongerStandsInTheCamerasWay) {
+  run(0.5);
+  KnockOver* tree = nullptr;
+  for (KnockOver* k : furniture()) {
+    if (!tree && k->kind == PropKind::Tree) tree = k;
+  }
+  ASSERT_NE(tree, nullptr) << "young street trees near the start";
+  auto* occluders = root_->getComponent<CameraOccluders>();
+  ASSERT_NE(occluders, nullptr);
+  ASSERT_GE(tree->crown, 0);
+  const OccluderSphere crown = occluders->spheres().at(static_cast<size_t>(tree->crown));
+  const bl::Vec3 across{crown.radius + 1, 0, 0};
+  float distance = 0;
+  EXPECT_TRUE(occluders->sweep(crown.center - across, crown.center + across, 0.4f, distance));
+  tree->knockOver();
+  EXPECT_FALSE(occluders->sweep(crown.center - across, crown.center + across, 0.4f, distance));
 }
 
 TEST_F(CityWorld, ABusDrivenOffTheRiverBankComesToRestInTheRiver) {
