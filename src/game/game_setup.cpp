@@ -9,6 +9,7 @@
 #include "game/game_report.h"
 #include "game/run_options.h"
 #include "level/level_types.h"
+#include "levelend/level_fail_types.h"
 #include "missions/mission_types.h"
 #include "platform/core/engine.h"
 #include "replay/replay_types.h"
@@ -35,6 +36,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelContent(engine);
   registerMissionTypes(engine);
   registerReplayTypes(engine);
+  registerFailureTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

@@ -21,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "vehicle/car_control.h"
+#include "vehicle/crash/bus_crash_parts.h"
 #include "vehicle/lamp_blinker.h"
 
 namespace busline {
@@ -219,6 +220,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->blinkLights = blink;
   car->leftIndicator = left;
   car->rightIndicator = right;
+  addBusCrashParts(engine, root);
 }
 
 }  // namespace busline

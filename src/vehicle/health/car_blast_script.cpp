@@ -1,0 +1,69 @@
+#include "vehicle/health/car_blast_script.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace busline {
+
+namespace {
+
+constexpr float kBlastUpFactor = 5;      // times `force` upwards
+constexpr float kBlastMass = 25000;      // kg: the burnt-out bus no longer bounces about
+constexpr float kWheelMass = 200;        // kg of a wheel thrown off
+constexpr float kWheelPushFactor = 0.5f;  // times `force` sideways
+constexpr double kWheelsOffDelay = 0.1;   // s after the push
+constexpr double kSettleSeconds = 1.85;   // s the blast lasts after the wheels are off
+constexpr const char* kWheelAlignmentType = "WheelAlignment";
+
+// The wheel's alignment would keep snapping it back onto its collider.
+void removeAlignment(bl::Engine& engine, bl::Object& wheel) {
+  for (const auto& c : wheel.components()) {
+    if (c->typeName() == kWheelAlignmentType) engine.destroy(c.get());
+  }
+}
+
+}  // namespace
+
+void CarBlastScript::describe(bl::TypeBuilder<CarBlastScript>& t) {
+  t.field("force", &CarBlastScript::force)
+      .field("minRelativeTorqueForce", &CarBlastScript::minRelativeTorqueForce)
+      .field("maxRelativeTorqueForce", &CarBlastScript::maxRelativeTorqueForce)
+      .message("BlastCar", &CarBlastScript::BlastCar);
+}
+
+void CarBlastScript::BlastCar() { startSequence(blast(0)); }
+
+bl::Sequence CarBlastScript::blast(double delaySeconds) {
+  co_await bl::waitSeconds(delaySeconds);
+  bl::Random& random = engine().random();
+  if (auto* body = object().getComponent<bl::RigidBody>()) {
+    body->addForce({0, kBlastUpFactor * force, 0});
+    body->setMass(kBlastMass);
+    const float r1 = random.range(-1.0f, 1.0f);
+    const float r2 = random.range(-1.0f, 1.0f);
+    const float t = random.range(minRelativeTorqueForce, maxRelativeTorqueForce);
+    body->addRelativeTorque({r1 * t, 0, r2 * t});
+  }
+  co_await bl::waitSeconds(kWheelsOffDelay);
+  if (bl::Transform* wheels = transform().find("Wheels")) {
+    while (wheels->childCount() > 0) {
+      bl::Object& wheel = wheels->child(0)->object();
+      wheel.addComponent<bl::MeshCollider>()->setConvex(true);
+      removeAlignment(engine(), wheel);
+      wheel.transform().setParent(nullptr);
+      auto* body = wheel.addComponent<bl::RigidBody>();
+      body->setMass(kWheelMass);
+      const bl::Vec3 side = wheel.name().find('R') != std::string::npos ? wheel.transform().right()
+                                                                         : -wheel.transform().right();
+      body->addForce(side * (kWheelPushFactor * force));
+    }
+  }
+  co_await bl::waitSeconds(kSettleSeconds);
+}
+
+}  // namespace busline
