@@ -7,8 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/render/mesh_renderer.h"
-#include "vehicle/child_lookup.h"
 #include "vehicle/crash/car_collision_detection_script.h"
 #include "vehicle/health/car_blast_script.h"
 
@@ -37,10 +35,6 @@ void addBusCrashParts(bl::Engine& engine, bl::Object& bus) {
   detection->carHit = addSound(engine, bus, "HitSound", "bump");
   detection->carCrash = addSound(engine, bus, "CrashSound", "crash");
   detection->canShowHitPoint = true;
-  // The bus's own copy: the shared windscreen also glazes the buses of the garage.
-  if (bl::Object* glass = findChildDeep(bus, "Windscreen")) {
-    if (auto* renderer = glass->getComponent<bl::MeshRenderer>()) detection->windScreen = renderer->material();
-  }
   bus.addComponent<CarBlastScript>();
 }
 

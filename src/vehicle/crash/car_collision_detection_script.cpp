@@ -12,11 +12,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tween_system.h"
 #include "replay/recording_script.h"
 #include "replay/rewind_script.h"
 #include "state/constants.h"
+#include "vehicle/child_lookup.h"
 #include "vehicle/crash/crash_rules.h"
 #include "vehicle/crash/scene_paths.h"
 
@@ -36,17 +38,11 @@ constexpr float kStarEffectSeconds = 2;      // s the star burst lives
 constexpr const char* kHitCameraName = "CarHitCamera";
 constexpr const char* kCrashTextName = "CrashTextImage";
 constexpr const char* kRecoverTimerName = "CarRecoverTimer";
+constexpr const char* kWindscreenName = "Windscreen";
 
 void setAnimatorDead(bl::Object* o) {
   if (!o) return;
   if (auto* animator = o->getComponent<bl::Animator>()) animator->setBool("Dead", true);
-}
-
-bl::Object* findRootNamed(bl::Engine& engine, std::string_view name) {
-  for (bl::Object* r : engine.sceneRoots()) {
-    if (r->name() == name && !r->isDestroying()) return r;
-  }
-  return engine.find(name);
 }
 
 }  // namespace
@@ -71,9 +67,15 @@ void CarCollisionDetectionScript::describe(bl::TypeBuilder<CarCollisionDetection
 }
 
 void CarCollisionDetectionScript::onCreate() {
-  if (bl::Object* cam = findRootNamed(engine(), kHitCameraName)) {
+  if (bl::Object* cam = findNamedAnywhere(engine(), kHitCameraName)) {
     hitCamera = cam;
     cam->setActive(false);
+  }
+  if (!windScreen) {
+    // The windscreen all buses share: driving, every bus shows the same dark glass.
+    bl::Object* glass = findChildDeep(object(), kWindscreenName);
+    if (auto* renderer = glass ? glass->getComponent<bl::MeshRenderer>() : nullptr)
+      windScreen = renderer->sharedMaterial();
   }
   if (windScreen) windScreen->color = bl::Color{0, 0, 0, 1};
   _rigidBody = object().getComponent<bl::RigidBody>();

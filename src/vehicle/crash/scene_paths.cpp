@@ -24,6 +24,18 @@ bl::Object* findScenePath(bl::Engine& engine, std::string_view path) {
   return t ? &t->object() : nullptr;
 }
 
+bl::Object* findNamedAnywhere(bl::Engine& engine, std::string_view name) {
+  bl::Object* found = nullptr;
+  for (bl::Object* r : engine.sceneRoots()) {
+    r->visit(true, [&](const bl::Object& o) {
+      if (o.name() == name && !o.isDestroying()) found = const_cast<bl::Object*>(&o);
+      return found == nullptr;
+    });
+    if (found) return found;
+  }
+  return engine.find(name);
+}
+
 bl::Object* findPlayerBus(bl::Engine& engine, std::string_view who, bool& reported) {
   bl::Object* bus = engine.findWithTag("Car");
   if (!bus && !reported) {

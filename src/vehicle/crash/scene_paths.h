@@ -15,6 +15,9 @@ namespace busline {
 // or not); nullptr when any part is missing.
 bl::Object* findScenePath(bl::Engine& engine, std::string_view path);
 
+// The first object of that name in the loaded scene, active or not.
+bl::Object* findNamedAnywhere(bl::Engine& engine, std::string_view name);
+
 // Finds the player's bus (tagged "Car"). A miss (after the blast re-tagged it)
 // is logged once per `reported` flag, naming `who`, and the caller carries on.
 bl::Object* findPlayerBus(bl::Engine& engine, std::string_view who, bool& reported);
