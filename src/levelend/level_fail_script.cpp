@@ -5,6 +5,7 @@
 
 #include "ads/ads_lookup.h"
 #include "ads/ads_manager.h"
+#include "ads/analytics_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -74,7 +75,7 @@ void LevelFailScript::onFirstFrame() {
     adsManager->ShowBanner();
   }
   ++Constants::gamePlayAdCount;
-  if (adsManager) adsManager->LogEvent("Level_" + std::to_string(Constants::levelNum) + "_Failed");
+  if (adsManager) adsManager->LogEvent(analytics::levelFailed(Constants::levelNum));
   if (!sfx) sfx = engine().findObjectOfType<Sfx>();
   startSequence(freezePicture());
   ShowMenu(menuDelay);
@@ -165,7 +166,7 @@ void LevelFailScript::leaveTo(const std::string& scene) {
 }
 
 void LevelFailScript::RestartClicked() {
-  if (adsManager) adsManager->LogEvent(std::to_string(Constants::levelNum) + "_Retry");
+  if (adsManager) adsManager->LogEvent(analytics::levelRetry(Constants::levelNum));
   leaveTo(engine().scenes().activeSceneName());
 }
 

@@ -115,11 +115,15 @@ void CarCollisionDetectionScript::everyFrame() {
   }
 }
 
+void CarCollisionDetectionScript::everyPhysicsStep() {
+  speedBeforeStep_ = _rigidBody ? bl::length(_rigidBody->velocity()) : 0;
+}
+
 void CarCollisionDetectionScript::onCollisionEnter(const bl::Collision& collision) {
   if (!collision.object) return;
   bl::Object& other = *collision.object;
-  const bl::Vec3 v = _rigidBody ? _rigidBody->velocity() : bl::Vec3{};
-  speed = std::abs(bl::length(v) * 3.6f);
+  // The speed it hit with: by now the step has already stopped the bus against the wall.
+  speed = std::abs(speedBeforeStep_ * 3.6f);
   if (speed > kBumpSpeed && !Constants::isLevelFail && carHit) carHit->play();
 
   std::string reason;

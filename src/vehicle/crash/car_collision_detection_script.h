@@ -52,6 +52,7 @@ class CarCollisionDetectionScript : public bl::Component {
   void onCreate() override;
   void onFirstFrame() override;
   void everyFrame() override;
+  void everyPhysicsStep() override;
   void onCollisionEnter(const bl::Collision& collision) override;
   void onTriggerEnter(bl::Collider& other) override;
 
@@ -76,6 +77,7 @@ class CarCollisionDetectionScript : public bl::Component {
   bl::Ref<AdsManager> adsManager;
   bool sawRewind_ = false;   // a rewind was open: its end clears isDrown
   bl::SequenceId grace_ = 0;
+  float speedBeforeStep_ = 0;  // m/s
   bool failedHere_ = false;  // this bus ended the level; a rewind then ends in a continue
 };
 
