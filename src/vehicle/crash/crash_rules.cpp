@@ -34,7 +34,9 @@ bool nameHas(const bl::Object& o, std::string_view part) {
 }
 
 bool isHarmlessObject(const bl::Object& other) {
-  if (other.compareTag(kCityTag) || other.compareTag(kHarmlessTag) || other.compareTag(kTrafficLightTag))
+  // Cobbled road is ground too; it is tagged for the camera's shake.
+  if (other.compareTag(kCityTag) || other.compareTag(kHarmlessTag) || other.compareTag(kTrafficLightTag) ||
+      other.compareTag(kRoughRoadTag))
     return true;
   const bl::Transform& root = const_cast<bl::Object&>(other).transform().root();
   return root.object().name() == kTrafficRootName;

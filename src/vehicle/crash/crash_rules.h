@@ -2,8 +2,8 @@
 // Which contacts of the player's bus end a level, as plain functions so that the
 // detection, the level content checks and the tests share one rule.
 //
-// Harmless by tag or root: "City" (ground, roads, buildings), "CarIgnoreObjects",
-// "TrafficLight" and anything under the traffic root "AI". Trigger volumes are
+// Harmless by tag or root: "City" (ground, roads, buildings), "RoughRoad" (cobbles),
+// "CarIgnoreObjects", "TrafficLight" and anything under the traffic root "AI". Trigger volumes are
 // harmless unless their name names a hazard the detection knows ("Water",
 // "Civilian", "Prisoner"); checkpoints ("CheckPoint") award stars and gangsters
 // die. So spots, gates, activation and check-in volumes and traffic nodes never

@@ -35,6 +35,7 @@ TEST(CrashDetection, EachKindOfContactFailsOrNotWithItsReasonSoundAndScreen) {
        Offer::FailedScreen},
       {"upright building", "Block", "City", false, "", 0, false, "", false, Offer::None},
       {"building, bus on its side", "Block", "City", false, "", 40, true, "Bus crashed", true, Offer::Rewind},
+      {"cobbled road", "Rough Road", "RoughRoad", false, "", 0, false, "", false, Offer::None},
       {"traffic car", "Car 3", "Untagged", false, "AI", 0, false, "", false, Offer::None},
       {"traffic light", "Traffic Light 1", "TrafficLight", false, "", 0, false, "", false, Offer::None},
       {"ignored prop", "Bench", "CarIgnoreObjects", false, "", 0, false, "", false, Offer::None},
