@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/object.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -50,6 +51,8 @@ bl::Sequence CarBlastScript::blast(double delaySeconds) {
     body->addRelativeTorque({r1 * t, 0, r2 * t});
   }
   co_await bl::waitSeconds(kWheelsOffDelay);
+  std::vector<bl::Ref<bl::RigidBody>> thrown;
+  std::vector<bl::Vec3> pushes;
   if (bl::Transform* wheels = transform().find("Wheels")) {
     while (wheels->childCount() > 0) {
       bl::Object& wheel = wheels->child(0)->object();
@@ -60,8 +63,14 @@ bl::Sequence CarBlastScript::blast(double delaySeconds) {
       body->setMass(kWheelMass);
       const bl::Vec3 side = wheel.name().find('R') != std::string::npos ? wheel.transform().right()
                                                                          : -wheel.transform().right();
-      body->addForce(side * (kWheelPushFactor * force));
+      thrown.emplace_back(body);
+      pushes.push_back(side * (kWheelPushFactor * force));
     }
+  }
+  // A body takes forces once the physics has it: one step later.
+  co_await bl::waitSeconds(bl::Time::kPhysicsStep);
+  for (size_t i = 0; i < thrown.size(); ++i) {
+    if (thrown[i]) thrown[i]->addForce(pushes[i]);
   }
   co_await bl::waitSeconds(kSettleSeconds);
 }
