@@ -63,6 +63,7 @@ void CarCollisionDetectionScript::describe(bl::TypeBuilder<CarCollisionDetection
       .field("watchAdDialog", &CarCollisionDetectionScript::watchAdDialog)
       .field("levelFailDialog", &CarCollisionDetectionScript::levelFailDialog)
       .field("carRecoverTimer", &CarCollisionDetectionScript::carRecoverTimer)
+      .field("driveControls", &CarCollisionDetectionScript::driveControls)
       .message("ContinueFromCrash", &CarCollisionDetectionScript::ContinueFromCrash);
 }
 
@@ -90,9 +91,15 @@ void CarCollisionDetectionScript::resolveSceneParts() {
   if (!watchAdDialog) watchAdDialog = findScenePath(e, "Canvas/WatchVideo");
   if (!levelFailDialog) levelFailDialog = findScenePath(e, "Canvas/LevelFailed");
   if (!rewindDialog) rewindDialog = findScenePath(e, "Canvas/Rewind");
+  if (!driveControls) driveControls = findScenePath(e, "InputManager/Controls");
   if (!mainCamera) {
     if (bl::Camera* main = bl::Camera::main(e)) mainCamera = &main->object();
   }
+}
+
+void CarCollisionDetectionScript::showPlayUI(bool shown) {
+  if (gamePlayUI) gamePlayUI->setActive(shown);
+  if (driveControls) driveControls->setActive(shown);
 }
 
 void CarCollisionDetectionScript::onFirstFrame() {
@@ -216,7 +223,7 @@ void CarCollisionDetectionScript::GameOver(const bl::Collision* collision) {
   if (!isDrown && carCrash) carCrash->play();
   Constants::isLevelFail = true;
   failedHere_ = true;
-  if (gamePlayUI) gamePlayUI->setActive(false);
+  showPlayUI(false);
   if (!canShowHitPoint || !collision || collision->contacts.empty() || !hitCamera) {
     startSequence(failDialogSequence());
     return;
@@ -244,7 +251,7 @@ bl::Sequence CarCollisionDetectionScript::hitPointReplay() {
     hitCamera->sendMessage("ShakeCamera");
   }
   if (_rigidBody) _rigidBody->setKinematic(true);
-  if (gamePlayUI) gamePlayUI->setActive(false);
+  showPlayUI(false);
   if (progressbar) progressbar->setActive(false);
   co_await bl::waitSeconds(kReplayHoldSeconds);
   auto* tweens = engine().system<bl::TweenSystem>();
@@ -277,7 +284,7 @@ void CarCollisionDetectionScript::ContinueFromCrash() {
   if (mainCamera) mainCamera->setActive(true);
   if (hitCamera) hitCamera->setActive(false);
   if (_rigidBody) _rigidBody->setKinematic(false);
-  if (gamePlayUI) gamePlayUI->setActive(true);
+  showPlayUI(true);
   if (!carRecoverTimer) carRecoverTimer = findScenePath(engine(), std::string("Canvas/") + kRecoverTimerName);
   if (carRecoverTimer) carRecoverTimer->setActive(true);
   // A second continue restarts the grace rather than letting the first one end it early.

@@ -42,6 +42,7 @@ class CarCollisionDetectionScript : public bl::Component {
   bl::Ref<bl::Object> watchAdDialog;
   bl::Ref<bl::Object> levelFailDialog;
   bl::Ref<bl::Object> carRecoverTimer;  // found under "Canvas" by name when it is needed
+  bl::Ref<bl::Object> driveControls;    // the on-screen pedals and wheel, hidden with the HUD
 
   void GameOver(const bl::Collision* collision);
   void ContinueFromCrash();
@@ -60,6 +61,7 @@ class CarCollisionDetectionScript : public bl::Component {
 
  private:
   void resolveSceneParts();
+  void showPlayUI(bool shown);
   void fail(std::string reason, const bl::Collision* collision);
   void awardStar(bl::Object& checkpoint);
   bl::Sequence hitPointReplay();
