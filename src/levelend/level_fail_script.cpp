@@ -21,10 +21,10 @@ namespace busline {
 
 namespace {
 
-constexpr float kLevelFailSlideSeconds = 0.5f;     // s per button
+constexpr float kLevelFailSlideSeconds = 0.5f;       // s per button
 constexpr float kLevelFailButtonStep = 0.5f / 2.5f;  // s between the buttons' starts
-constexpr double kLevelFailShowLead = 0.25;         // s the picture comes before the last button lands
-constexpr double kLevelFailTitleDelay = 0.5;        // s
+constexpr double kLevelFailShowLead = 0.25;          // s the picture comes before the last button lands
+constexpr double kLevelFailTitleDelay = 0.5;         // s
 constexpr float kLevelFailTitleScaleSeconds = 0.25f;
 constexpr float kLevelFailTitleMoveSeconds = 0.125f;
 constexpr double kLevelFailSoundDelay = 0.15;  // s after the title starts
@@ -104,7 +104,9 @@ bl::Sequence LevelFailScript::freezePicture() {
   if (pictureCamera_) pictureCamera_->getComponent<bl::Camera>()->setEnabled(false);
 }
 
-void LevelFailScript::ShowMenu(float delay) { startSequence(showMenu(delay)); }
+void LevelFailScript::ShowMenu(float delay) {
+  startSequence(showMenu(delay));
+}
 
 bl::Sequence LevelFailScript::showMenu(float delay) {
   co_await bl::waitSeconds(delay);
@@ -138,7 +140,9 @@ bl::Sequence LevelFailScript::playSwoosh(bl::Ref<bl::Object> button, float delay
   if (auto* source = button->getComponent<bl::AudioSource>()) source->play();
 }
 
-void LevelFailScript::ShowFailed() { startSequence(showFailed()); }
+void LevelFailScript::ShowFailed() {
+  startSequence(showFailed());
+}
 
 bl::Sequence LevelFailScript::showFailed() {
   co_await bl::waitSeconds(kLevelFailTitleDelay);
@@ -170,8 +174,12 @@ void LevelFailScript::RestartClicked() {
   leaveTo(engine().scenes().activeSceneName());
 }
 
-void LevelFailScript::MainMenuClicked() { leaveTo(mainMenuScene); }
+void LevelFailScript::MainMenuClicked() {
+  leaveTo(mainMenuScene);
+}
 
-void LevelFailScript::LevelsClicked() { leaveTo(levelListScene); }
+void LevelFailScript::LevelsClicked() {
+  leaveTo(levelListScene);
+}
 
 }  // namespace busline

@@ -22,7 +22,8 @@ const char* const kCrashOk = "Canvas/ObjectiveDialog/Dialog/OK";
 
 const json& crashSampleAt(const json& report, const std::string& path, const std::string& field, double t) {
   for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6) return s["value"];
+    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
+      return s["value"];
   }
   static const json missing;
   ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
@@ -109,7 +110,8 @@ TEST(CrashLevel, ARewindAfterDrowningResumesWithFiveSecondsOfGrace) {
   script += e2e::quit(34.1);
   const json report = crashRun("rewind", script);
   EXPECT_EQ(crashSampleAt(report, "Canvas/Rewind", "activeInHierarchy", 28), true) << "the video paid";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 29), true) << "grace after the rewind";
+  EXPECT_EQ(crashSampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 29), true)
+      << "grace after the rewind";
   EXPECT_EQ(crashSampleAt(report, "Canvas/HUD", "activeSelf", 29), true);
   EXPECT_EQ(crashSampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 34), false) << "5 s later";
   EXPECT_EQ(report["state"]["isNeutral"], false);
@@ -138,7 +140,8 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   EXPECT_EQ(crashSampleAt(report, "Bus1", "tag", 9.1), "Untagged") << "the 201st starts the blast";
   EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.35), false);
   EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.6), true) << "4.45 s after the hit";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 15), "Gangsters destoyed the Bus");
+  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 15),
+            "Gangsters destoyed the Bus");
   EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/LevelText", "text", 15), "Level 1");
   EXPECT_TRUE(crashLogged(report, "Level_1_Failed"));
   EXPECT_TRUE(crashLogged(report, "1_Retry"));

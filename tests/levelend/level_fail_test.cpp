@@ -95,7 +95,8 @@ TEST(LevelFail, ButtonsSlideInWithTheirSwooshThenThePictureThenTheTitleAndItsSou
     float delay;
     double pictureAt;  // s after opening
   };
-  for (const Case c : {Case{4, 0.5f, 0.6 + 2 * 0.5 - 0.25}, Case{0, 0.5f, 2 * 0.5 - 0.25}, Case{3, 0.35f, 0.4 + 0.7 - 0.25}}) {
+  for (const Case c : {Case{4, 0.5f, 0.6 + 2 * 0.5 - 0.25}, Case{0, 0.5f, 2 * 0.5 - 0.25},
+                       Case{3, 0.35f, 0.4 + 0.7 - 0.25}}) {
     SCOPED_TRACE(std::to_string(c.buttons) + " buttons");
     FailScene s(c.buttons, c.delay);
     s.f.progress().setSfx(1);  // sound off: no click and no fail sound, but the swooshes
@@ -121,7 +122,8 @@ TEST(LevelFail, ButtonsSlideInWithTheirSwooshThenThePictureThenTheTitleAndItsSou
     EXPECT_NEAR(s.failed->transform().localPosition().x, 155, 1e-3f);
     EXPECT_FALSE(s.failSound->isPlaying()) << "sound is off";
     s.f.run(1);
-    for (int i = 0; i < c.buttons; ++i) EXPECT_NEAR(s.swooshes[i]->object().transform().localPosition().x, -235, 1e-3f);
+    for (int i = 0; i < c.buttons; ++i)
+      EXPECT_NEAR(s.swooshes[i]->object().transform().localPosition().x, -235, 1e-3f);
   }
 }
 

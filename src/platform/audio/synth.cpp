@@ -593,7 +593,7 @@ Buffer levelComplete() {
 }
 
 Buffer swoosh() {
-  // Air rushing past as a button slides in: noise through a band that sweeps up and back, swelling and fading.
+  // Air rushing past as a button slides in: noise in a band that sweeps up and back, swelling and fading.
   constexpr double kLength = 0.38;  // s
   Buffer b(samplesFor(kLength));
   Noise noise(17);

@@ -14,7 +14,8 @@ namespace busline {
 
 namespace {
 
-bl::AudioSource* addSound(bl::Engine& engine, bl::Object& bus, const std::string& name, const std::string& clip) {
+bl::AudioSource* addSound(bl::Engine& engine, bl::Object& bus, const std::string& name,
+                          const std::string& clip) {
   bl::Object* holder = engine.createObject(name, &bus.transform());
   auto* s = holder->addComponent<bl::AudioSource>();
   s->playOnAwake = false;

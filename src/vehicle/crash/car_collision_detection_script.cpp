@@ -26,15 +26,15 @@ namespace busline {
 
 namespace {
 
-constexpr float kBumpSpeed = 5;              // km/h: slower touches make no sound
-constexpr float kHitCameraSide = 9.7f;       // m beside the hit point
-constexpr float kHitCameraHeight = 3.6f;     // m above it
-constexpr double kReplayStartDelay = 0.01;   // s
-constexpr double kReplayHoldSeconds = 0.7;   // s on the shaking first view, then on the swing
-constexpr float kReplaySwingSeconds = 1;     // s
-constexpr double kFailDialogDelay = 2;       // s before the offer or the failed screen
-constexpr double kGraceSeconds = 5;          // s of no failing after a continue
-constexpr float kStarEffectSeconds = 2;      // s the star burst lives
+constexpr float kBumpSpeed = 5;             // km/h: slower touches make no sound
+constexpr float kHitCameraSide = 9.7f;      // m beside the hit point
+constexpr float kHitCameraHeight = 3.6f;    // m above it
+constexpr double kReplayStartDelay = 0.01;  // s
+constexpr double kReplayHoldSeconds = 0.7;  // s on the shaking first view, then on the swing
+constexpr float kReplaySwingSeconds = 1;    // s
+constexpr double kFailDialogDelay = 2;      // s before the offer or the failed screen
+constexpr double kGraceSeconds = 5;         // s of no failing after a continue
+constexpr float kStarEffectSeconds = 2;     // s the star burst lives
 constexpr const char* kHitCameraName = "CarHitCamera";
 constexpr const char* kCrashTextName = "CrashTextImage";
 constexpr const char* kRecoverTimerName = "CarRecoverTimer";

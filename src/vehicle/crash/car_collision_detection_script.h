@@ -77,10 +77,10 @@ class CarCollisionDetectionScript : public bl::Component {
   bl::Ref<bl::RigidBody> _rigidBody;
   bool isDrown = false;
   bl::Ref<AdsManager> adsManager;
-  bool sawRewind_ = false;   // a rewind was open: its end clears isDrown
+  bool sawRewind_ = false;  // a rewind was open: its end clears isDrown
   bl::SequenceId grace_ = 0;
   float speedBeforeStep_ = 0;  // m/s
-  bool failedHere_ = false;  // this bus ended the level; a rewind then ends in a continue
+  bool failedHere_ = false;    // this bus ended the level; a rewind then ends in a continue
 };
 
 }  // namespace busline

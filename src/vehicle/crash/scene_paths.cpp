@@ -40,7 +40,8 @@ bl::Object* findPlayerBus(bl::Engine& engine, std::string_view who, bool& report
   bl::Object* bus = engine.findWithTag("Car");
   if (!bus && !reported) {
     reported = true;
-    engine.log().warning(std::string(who) + ": no object tagged \"Car\" (the bus was blasted or is not there yet)");
+    engine.log().warning(std::string(who) +
+                         ": no object tagged \"Car\" (the bus was blasted or is not there yet)");
   }
   return bus;
 }

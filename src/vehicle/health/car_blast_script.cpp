@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/time.h"
 #include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 
@@ -13,9 +13,9 @@ namespace busline {
 
 namespace {
 
-constexpr float kBlastUpFactor = 5;      // times `force` upwards
-constexpr float kBlastMass = 25000;      // kg: the burnt-out bus no longer bounces about
-constexpr float kWheelMass = 200;        // kg of a wheel thrown off
+constexpr float kBlastUpFactor = 5;       // times `force` upwards
+constexpr float kBlastMass = 25000;       // kg: the burnt-out bus no longer bounces about
+constexpr float kWheelMass = 200;         // kg of a wheel thrown off
 constexpr float kWheelPushFactor = 0.5f;  // times `force` sideways
 constexpr double kWheelsOffDelay = 0.1;   // s after the push
 constexpr double kSettleSeconds = 1.85;   // s the blast lasts after the wheels are off
@@ -37,7 +37,9 @@ void CarBlastScript::describe(bl::TypeBuilder<CarBlastScript>& t) {
       .message("BlastCar", &CarBlastScript::BlastCar);
 }
 
-void CarBlastScript::BlastCar() { startSequence(blast(0)); }
+void CarBlastScript::BlastCar() {
+  startSequence(blast(0));
+}
 
 bl::Sequence CarBlastScript::blast(double delaySeconds) {
   co_await bl::waitSeconds(delaySeconds);
@@ -62,7 +64,7 @@ bl::Sequence CarBlastScript::blast(double delaySeconds) {
       auto* body = wheel.addComponent<bl::RigidBody>();
       body->setMass(kWheelMass);
       const bl::Vec3 side = wheel.name().find('R') != std::string::npos ? wheel.transform().right()
-                                                                         : -wheel.transform().right();
+                                                                        : -wheel.transform().right();
       thrown.emplace_back(body);
       pushes.push_back(side * (kWheelPushFactor * force));
     }

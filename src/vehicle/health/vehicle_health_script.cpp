@@ -15,11 +15,11 @@ namespace busline {
 
 namespace {
 
-constexpr float kHitDamage = 0.005f;     // of the bar per hit: the 201st hit empties it
-constexpr double kFireSeconds = 0.4;     // s of fire before the cut
-constexpr double kViewSeconds = 1.85;    // s on the blast view before the blast
-constexpr double kBlastSeconds = 0.2;    // s from the blast to the burnt body
-constexpr double kWreckSeconds = 2;      // s on the wreck before the failed screen
+constexpr float kHitDamage = 0.005f;   // of the bar per hit: the 201st hit empties it
+constexpr double kFireSeconds = 0.4;   // s of fire before the cut
+constexpr double kViewSeconds = 1.85;  // s on the blast view before the blast
+constexpr double kBlastSeconds = 0.2;  // s from the blast to the burnt body
+constexpr double kWreckSeconds = 2;    // s on the wreck before the failed screen
 constexpr const char* kFailedViewName = "LevelFailedCameraPos";
 constexpr const char* kBodyName = "Busbody";
 
@@ -85,7 +85,8 @@ bl::Sequence VehicleHealthScript::stagedFailure() {
 
   if (bl::Object* body = bus ? findChildDeep(*bus, kBodyName) : nullptr) {
     // The renderer's own copy: the shared paint would burn every bus of the run.
-    if (auto* renderer = body->getComponent<bl::MeshRenderer>()) renderer->material()->color = bl::Color{0, 0, 0, 1};
+    if (auto* renderer = body->getComponent<bl::MeshRenderer>())
+      renderer->material()->color = bl::Color{0, 0, 0, 1};
   }
   for (const auto& thing : thingsToHodeOnBlast) {
     if (thing) thing->setActive(false);

@@ -30,7 +30,8 @@ struct ContactCase {
 TEST(CrashDetection, EachKindOfContactFailsOrNotWithItsReasonSoundAndScreen) {
   const ContactCase cases[] = {
       {"untagged wall at speed", "Wall", "Untagged", false, "", 0, false, "Bus crashed", true, Offer::Rewind},
-      {"animal", "Collider", "Animal", false, "Cow", 0, false, "You killed an Animal", true, Offer::FailedScreen},
+      {"animal", "Collider", "Animal", false, "Cow", 0, false, "You killed an Animal", true,
+       Offer::FailedScreen},
       {"soldier", "Soldier", "Untagged", false, "Soldier Squad", 0, false, "You killed the Soldier", true,
        Offer::FailedScreen},
       {"upright building", "Block", "City", false, "", 0, false, "", false, Offer::None},
@@ -189,10 +190,12 @@ TEST(CrashRules, TiltIsTheAngleOfTheBodysUpWhateverTheHeadingOrTheQuaternionsSig
                         {0, 33, false}, {0, -36, true}, {90, 0, true},   {0, 120, true}, {25, 25, true}};
   for (const Case& c : cases) {
     for (float heading : {0.0f, 90.0f, 180.0f, 270.0f, 33.0f}) {
-      const bl::Quat q = bl::angleAxis(heading, bl::Vec3::up()) * bl::angleAxis(c.pitchDegrees, bl::Vec3::right()) *
+      const bl::Quat q = bl::angleAxis(heading, bl::Vec3::up()) *
+                         bl::angleAxis(c.pitchDegrees, bl::Vec3::right()) *
                          bl::angleAxis(c.rollDegrees, bl::Vec3::forward());
       const bl::Quat flipped{-q.x, -q.y, -q.z, -q.w};
-      EXPECT_EQ(isTippedOver(q), c.tipped) << c.rollDegrees << " roll " << c.pitchDegrees << " pitch " << heading;
+      EXPECT_EQ(isTippedOver(q), c.tipped)
+          << c.rollDegrees << " roll " << c.pitchDegrees << " pitch " << heading;
       EXPECT_EQ(isTippedOver(flipped), c.tipped) << "negated quaternion, heading " << heading;
     }
   }

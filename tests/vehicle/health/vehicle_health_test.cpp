@@ -15,7 +15,8 @@
 namespace busline {
 namespace {
 
-// A real bus on the ground, the driving camera, and the health bar with its blast view, fire and failed screen.
+// A real bus on the ground, the driving camera, and the health bar with its blast view, fire and failed
+// screen.
 struct HealthScene {
   test::LevelFixture f;
   bl::Object* bus = nullptr;
@@ -69,7 +70,8 @@ TEST(VehicleHealth, TwoHundredHitsLeaveASliverAndTheNextStagesTheBlastToTheFaile
   EXPECT_FALSE(Constants::isLevelFail);
   EXPECT_EQ(s.bus->tag(), "Car");
 
-  const auto sharedPaint = findChildDeep(*s.bus, "Busbody")->getComponent<bl::MeshRenderer>()->sharedMaterial();
+  const auto sharedPaint =
+      findChildDeep(*s.bus, "Busbody")->getComponent<bl::MeshRenderer>()->sharedMaterial();
   const bl::Color paint = sharedPaint->color;
   s.hit(1);
   EXPECT_EQ(s.bar->fillAmount(), 0.0f);
