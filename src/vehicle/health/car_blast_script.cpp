@@ -7,7 +7,10 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_mesh.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace busline {
 
@@ -26,6 +29,19 @@ void removeAlignment(bl::Engine& engine, bl::Object& wheel) {
   for (const auto& c : wheel.components()) {
     if (c->typeName() == kWheelAlignmentType) engine.destroy(c.get());
   }
+}
+
+// A convex hull of the wheel's drawn shape, so that it bounces off the road.
+// A wheel that draws nothing keeps whatever collider it has.
+void addWheelHull(bl::Object& wheel) {
+  auto* renderer = wheel.getComponent<bl::MeshRenderer>();
+  if (!renderer || !renderer->mesh()) return;
+  auto* hull = wheel.addComponent<bl::MeshCollider>();
+  hull->setConvex(true);
+  bl::PhysicsMeshData shape;
+  shape.vertices = renderer->mesh()->vertices();
+  shape.indices = renderer->mesh()->triangles();
+  hull->setMesh(std::move(shape));
 }
 
 }  // namespace
@@ -58,7 +74,7 @@ bl::Sequence CarBlastScript::blast(double delaySeconds) {
   if (bl::Transform* wheels = transform().find("Wheels")) {
     while (wheels->childCount() > 0) {
       bl::Object& wheel = wheels->child(0)->object();
-      wheel.addComponent<bl::MeshCollider>()->setConvex(true);
+      addWheelHull(wheel);
       removeAlignment(engine(), wheel);
       wheel.transform().setParent(nullptr);
       auto* body = wheel.addComponent<bl::RigidBody>();
