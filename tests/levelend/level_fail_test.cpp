@@ -17,7 +17,7 @@ namespace {
 
 // The failed screen built as the level scene holds it, in a scene of its own
 // ("Street") so that leaving it can be seen; the loading screen is there too.
-struct FailScene {
+struct LevelFailScene {
   test::LevelFixture f;
   bl::Object* dialog = nullptr;
   bl::Object* hud = nullptr;
@@ -27,7 +27,7 @@ struct FailScene {
   std::vector<bl::AudioSource*> swooshes;
   LevelFailScript* script = nullptr;
 
-  explicit FailScene(int buttons = 3, float menuDelay = 0.5f) {
+  explicit LevelFailScene(int buttons = 3, float menuDelay = 0.5f) {
     bl::Engine& e = f.engine;
     e.scenes().addScene("Street", [](bl::Engine&, bl::LoadContext&) {});
     e.scenes().addScene("LoadingScene", [](bl::Engine&, bl::LoadContext&) {});
@@ -76,7 +76,7 @@ struct FailScene {
 };
 
 TEST(LevelFail, OpeningShowsTheLevelAndTheReasonHidesTheHudAndLogsTheFailure) {
-  FailScene s;
+  LevelFailScene s;
   Constants::levelNum = 3;
   Constants::levelFailedText = "You ran out of fuel";
   const int adCount = Constants::gamePlayAdCount;
@@ -98,7 +98,7 @@ TEST(LevelFail, ButtonsSlideInWithTheirSwooshThenThePictureThenTheTitleAndItsSou
   for (const Case c : {Case{4, 0.5f, 0.6 + 2 * 0.5 - 0.25}, Case{0, 0.5f, 2 * 0.5 - 0.25},
                        Case{3, 0.35f, 0.4 + 0.7 - 0.25}}) {
     SCOPED_TRACE(std::to_string(c.buttons) + " buttons");
-    FailScene s(c.buttons, c.delay);
+    LevelFailScene s(c.buttons, c.delay);
     s.f.progress().setSfx(1);  // sound off: no click and no fail sound, but the swooshes
     s.open();
     double now = 0;
@@ -128,7 +128,7 @@ TEST(LevelFail, ButtonsSlideInWithTheirSwooshThenThePictureThenTheTitleAndItsSou
 }
 
 TEST(LevelFail, TheFailSoundPlaysWhenSoundIsOn) {
-  FailScene s(2, 0.5f);
+  LevelFailScene s(2, 0.5f);
   s.open();
   s.f.run(1.2 + 0.5 + 0.2);
   EXPECT_TRUE(s.failSound->isPlaying());
@@ -143,7 +143,7 @@ TEST(LevelFail, EveryWayOutClearsTheFlagsGoesThroughLoadingAndOnlyRetryIsLogged)
   for (const Case c : {Case{"RestartClicked", "Street", "12_Retry"}, Case{"MainMenuClicked", "MainMenu", ""},
                        Case{"LevelsClicked", "LevelSelection", ""}}) {
     SCOPED_TRACE(c.method);
-    FailScene s;
+    LevelFailScene s;
     Constants::levelNum = 12;
     s.open();
     Constants::isLevelFail = Constants::isGameOver = Constants::ignoreCollision = Constants::isNeutral = true;

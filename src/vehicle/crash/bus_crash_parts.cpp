@@ -14,8 +14,8 @@ namespace busline {
 
 namespace {
 
-bl::AudioSource* addSound(bl::Engine& engine, bl::Object& bus, const std::string& name,
-                          const std::string& clip) {
+bl::AudioSource* addCrashPartSound(bl::Engine& engine, bl::Object& bus, const std::string& name,
+                                   const std::string& clip) {
   bl::Object* holder = engine.createObject(name, &bus.transform());
   auto* s = holder->addComponent<bl::AudioSource>();
   s->playOnAwake = false;
@@ -33,8 +33,8 @@ bl::AudioSource* addSound(bl::Engine& engine, bl::Object& bus, const std::string
 
 void addBusCrashParts(bl::Engine& engine, bl::Object& bus) {
   auto* detection = bus.addComponent<CarCollisionDetectionScript>();
-  detection->carHit = addSound(engine, bus, "HitSound", "bump");
-  detection->carCrash = addSound(engine, bus, "CrashSound", "crash");
+  detection->carHit = addCrashPartSound(engine, bus, "HitSound", "bump");
+  detection->carCrash = addCrashPartSound(engine, bus, "CrashSound", "crash");
   detection->canShowHitPoint = true;
   bus.addComponent<CarBlastScript>();
 }

@@ -26,21 +26,21 @@ namespace busline {
 
 namespace {
 
-constexpr float kBumpSpeed = 5;             // km/h: slower touches make no sound
-constexpr float kHitCameraSide = 9.7f;      // m beside the hit point
-constexpr float kHitCameraHeight = 3.6f;    // m above it
-constexpr double kReplayStartDelay = 0.01;  // s
-constexpr double kReplayHoldSeconds = 0.7;  // s on the shaking first view, then on the swing
-constexpr float kReplaySwingSeconds = 1;    // s
-constexpr double kFailDialogDelay = 2;      // s before the offer or the failed screen
-constexpr double kGraceSeconds = 5;         // s of no failing after a continue
-constexpr float kStarEffectSeconds = 2;     // s the star burst lives
-constexpr const char* kHitCameraName = "CarHitCamera";
+constexpr float kCrashBumpSpeed = 5;             // km/h: slower touches make no sound
+constexpr float kCrashHitCameraSide = 9.7f;      // m beside the hit point
+constexpr float kCrashHitCameraHeight = 3.6f;    // m above it
+constexpr double kCrashReplayStartDelay = 0.01;  // s
+constexpr double kCrashReplayHoldSeconds = 0.7;  // s on the shaking first view, then on the swing
+constexpr float kCrashReplaySwingSeconds = 1;    // s
+constexpr double kCrashFailDialogDelay = 2;      // s before the offer or the failed screen
+constexpr double kCrashGraceSeconds = 5;         // s of no failing after a continue
+constexpr float kCrashStarEffectSeconds = 2;     // s the star burst lives
+constexpr const char* kCrashHitCameraName = "CarHitCamera";
 constexpr const char* kCrashTextName = "CrashTextImage";
-constexpr const char* kRecoverTimerName = "CarRecoverTimer";
-constexpr const char* kWindscreenName = "Windscreen";
+constexpr const char* kCrashRecoverTimerName = "CarRecoverTimer";
+constexpr const char* kCrashWindscreenName = "Windscreen";
 
-void setAnimatorDead(bl::Object* o) {
+void crashSetAnimatorDead(bl::Object* o) {
   if (!o) return;
   if (auto* animator = o->getComponent<bl::Animator>()) animator->setBool("Dead", true);
 }
@@ -68,13 +68,13 @@ void CarCollisionDetectionScript::describe(bl::TypeBuilder<CarCollisionDetection
 }
 
 void CarCollisionDetectionScript::onCreate() {
-  if (bl::Object* cam = findNamedAnywhere(engine(), kHitCameraName)) {
+  if (bl::Object* cam = findNamedAnywhere(engine(), kCrashHitCameraName)) {
     hitCamera = cam;
     cam->setActive(false);
   }
   if (!windScreen) {
     // The windscreen all buses share: driving, every bus shows the same dark glass.
-    bl::Object* glass = findChildDeep(object(), kWindscreenName);
+    bl::Object* glass = findChildDeep(object(), kCrashWindscreenName);
     if (auto* renderer = glass ? glass->getComponent<bl::MeshRenderer>() : nullptr)
       windScreen = renderer->sharedMaterial();
   }
@@ -131,7 +131,7 @@ void CarCollisionDetectionScript::onCollisionEnter(const bl::Collision& collisio
   bl::Object& other = *collision.object;
   // The speed it hit with: by now the step has already stopped the bus against the wall.
   speed = std::abs(speedBeforeStep_ * 3.6f);
-  if (speed > kBumpSpeed && !Constants::isLevelFail && carHit) carHit->play();
+  if (speed > kCrashBumpSpeed && !Constants::isLevelFail && carHit) carHit->play();
 
   std::string reason;
   if (other.compareTag(kCityTag) && isTippedOver(transform().rotation())) {
@@ -153,7 +153,7 @@ void CarCollisionDetectionScript::onCollisionEnter(const bl::Collision& collisio
     }
   }
   if (nameHas(other, "Soldier")) {
-    setAnimatorDead(other.parent());
+    crashSetAnimatorDead(other.parent());
     reason = kReasonSoldier;
   }
   fail(std::move(reason), &collision);
@@ -181,7 +181,7 @@ void CarCollisionDetectionScript::onTriggerEnter(bl::Collider& collider) {
   }
   if (nameHas(other, "Civilian") || nameHas(other, "Prisoner")) {
     engine().destroy(&collider);
-    setAnimatorDead(&other);
+    crashSetAnimatorDead(&other);
     canShowHitPoint = false;
   }
   if (nameHas(other, "Water")) isDrown = true;
@@ -205,7 +205,7 @@ void CarCollisionDetectionScript::awardStar(bl::Object& checkpoint) {
     }
     if (effect) {
       effect->transform().setPose(checkpoint.transform().position(), checkpoint.transform().rotation());
-      engine().destroy(effect, kStarEffectSeconds);
+      engine().destroy(effect, kCrashStarEffectSeconds);
     }
   }
   prevCheckpoint = &checkpoint;
@@ -229,9 +229,9 @@ void CarCollisionDetectionScript::GameOver(const bl::Collision* collision) {
     return;
   }
   targetPos = collision->contacts.front().point;
-  const float side = targetPos.x > transform().position().x ? kHitCameraSide : -kHitCameraSide;
+  const float side = targetPos.x > transform().position().x ? kCrashHitCameraSide : -kCrashHitCameraSide;
   bl::Transform& cam = hitCamera->transform();
-  cam.setPosition({targetPos.x + side, targetPos.y + kHitCameraHeight, targetPos.z});
+  cam.setPosition({targetPos.x + side, targetPos.y + kCrashHitCameraHeight, targetPos.z});
   // Where the swing ends: looking at the hit point from beside it.
   cam.lookAt(targetPos);
   targetRot = cam.eulerAngles();
@@ -240,7 +240,7 @@ void CarCollisionDetectionScript::GameOver(const bl::Collision* collision) {
 }
 
 bl::Sequence CarCollisionDetectionScript::hitPointReplay() {
-  co_await bl::waitSeconds(kReplayStartDelay);
+  co_await bl::waitSeconds(kCrashReplayStartDelay);
   canLook = false;
   if (hitCamera) {
     if (bl::Camera* main = bl::Camera::main(engine())) {
@@ -253,22 +253,22 @@ bl::Sequence CarCollisionDetectionScript::hitPointReplay() {
   if (_rigidBody) _rigidBody->setKinematic(true);
   showPlayUI(false);
   if (progressbar) progressbar->setActive(false);
-  co_await bl::waitSeconds(kReplayHoldSeconds);
+  co_await bl::waitSeconds(kCrashReplayHoldSeconds);
   auto* tweens = engine().system<bl::TweenSystem>();
   if (!isHitToBuilding && hitCamera && tweens) {
-    const float side = targetPos.x > transform().position().x ? kHitCameraSide : -kHitCameraSide;
-    tweens->rotate(hitCamera, targetRot, kReplaySwingSeconds);
-    tweens->move(hitCamera, {targetPos.x + side, targetPos.y + kHitCameraHeight, targetPos.z},
-                 kReplaySwingSeconds);
+    const float side = targetPos.x > transform().position().x ? kCrashHitCameraSide : -kCrashHitCameraSide;
+    tweens->rotate(hitCamera, targetRot, kCrashReplaySwingSeconds);
+    tweens->move(hitCamera, {targetPos.x + side, targetPos.y + kCrashHitCameraHeight, targetPos.z},
+                 kCrashReplaySwingSeconds);
   }
-  co_await bl::waitSeconds(kReplayHoldSeconds);
+  co_await bl::waitSeconds(kCrashReplayHoldSeconds);
   if (bl::Object* text = engine().find(kCrashTextName)) text->setActive(false);
   co_await failDialogSequence();
 }
 
 bl::Sequence CarCollisionDetectionScript::failDialogSequence() {
   const bool crashed = Constants::levelFailedText.find("crashed") != std::string::npos;
-  co_await bl::waitSeconds(kFailDialogDelay);
+  co_await bl::waitSeconds(kCrashFailDialogDelay);
   bl::Ref<bl::Object> dialog = crashed ? watchAdDialog : levelFailDialog;
   if (dialog) dialog->setActive(true);
 }
@@ -285,7 +285,8 @@ void CarCollisionDetectionScript::ContinueFromCrash() {
   if (hitCamera) hitCamera->setActive(false);
   if (_rigidBody) _rigidBody->setKinematic(false);
   showPlayUI(true);
-  if (!carRecoverTimer) carRecoverTimer = findScenePath(engine(), std::string("Canvas/") + kRecoverTimerName);
+  if (!carRecoverTimer)
+    carRecoverTimer = findScenePath(engine(), std::string("Canvas/") + kCrashRecoverTimerName);
   if (carRecoverTimer) carRecoverTimer->setActive(true);
   // A second continue restarts the grace rather than letting the first one end it early.
   if (grace_) stopSequence(grace_);
@@ -293,7 +294,7 @@ void CarCollisionDetectionScript::ContinueFromCrash() {
 }
 
 bl::Sequence CarCollisionDetectionScript::graceSequence() {
-  co_await bl::waitSeconds(kGraceSeconds);
+  co_await bl::waitSeconds(kCrashGraceSeconds);
   if (carRecoverTimer) carRecoverTimer->setActive(false);
   Constants::isNeutral = false;
   grace_ = 0;

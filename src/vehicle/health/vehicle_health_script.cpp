@@ -15,13 +15,13 @@ namespace busline {
 
 namespace {
 
-constexpr float kHitDamage = 0.005f;   // of the bar per hit: the 201st hit empties it
-constexpr double kFireSeconds = 0.4;   // s of fire before the cut
-constexpr double kViewSeconds = 1.85;  // s on the blast view before the blast
-constexpr double kBlastSeconds = 0.2;  // s from the blast to the burnt body
-constexpr double kWreckSeconds = 2;    // s on the wreck before the failed screen
-constexpr const char* kFailedViewName = "LevelFailedCameraPos";
-constexpr const char* kBodyName = "Busbody";
+constexpr float kHealthHitDamage = 0.005f;   // of the bar per hit: the 201st hit empties it
+constexpr double kHealthFireSeconds = 0.4;   // s of fire before the cut
+constexpr double kHealthViewSeconds = 1.85;  // s on the blast view before the blast
+constexpr double kHealthBlastSeconds = 0.2;  // s from the blast to the burnt body
+constexpr double kHealthWreckSeconds = 2;    // s on the wreck before the failed screen
+constexpr const char* kHealthFailedViewName = "LevelFailedCameraPos";
+constexpr const char* kHealthBodyName = "Busbody";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void VehicleHealthScript::onFirstFrame() {
 
 void VehicleHealthScript::DecreaseHealth() {
   if (!healthImage) return;
-  healthImage->setFillAmount(healthImage->fillAmount() - kHitDamage);
+  healthImage->setFillAmount(healthImage->fillAmount() - kHealthHitDamage);
   if (healthImage->fillAmount() == 0 && !Constants::isLevelFail) {
     Constants::isLevelFail = true;
     startSequence(stagedFailure());
@@ -67,23 +67,23 @@ bl::Sequence VehicleHealthScript::stagedFailure() {
       fireParticles->setActive(true);
     }
   }
-  co_await bl::waitSeconds(kFireSeconds);
+  co_await bl::waitSeconds(kHealthFireSeconds);
 
   if (bl::Camera* main = bl::Camera::main(engine())) main->object().setActive(false);
-  bl::Object* view = bus ? findChildDeep(*bus, kFailedViewName) : nullptr;
+  bl::Object* view = bus ? findChildDeep(*bus, kHealthFailedViewName) : nullptr;
   if (cam && view) {
     cam->transform().setParent(&view->transform());
     cam->transform().setLocalPose({}, bl::Quat::identity());
   }
   if (cam) cam->setActive(true);
-  co_await bl::waitSeconds(kViewSeconds);
+  co_await bl::waitSeconds(kHealthViewSeconds);
 
   if (cam) cam->transform().setParent(nullptr, true);
   if (bus) bus->sendMessage("BlastCar");
   if (cam) cam->sendMessage("ShakeCamera");
-  co_await bl::waitSeconds(kBlastSeconds);
+  co_await bl::waitSeconds(kHealthBlastSeconds);
 
-  if (bl::Object* body = bus ? findChildDeep(*bus, kBodyName) : nullptr) {
+  if (bl::Object* body = bus ? findChildDeep(*bus, kHealthBodyName) : nullptr) {
     // The renderer's own copy: the shared paint would burn every bus of the run.
     if (auto* renderer = body->getComponent<bl::MeshRenderer>())
       renderer->material()->color = bl::Color{0, 0, 0, 1};
@@ -92,7 +92,7 @@ bl::Sequence VehicleHealthScript::stagedFailure() {
     if (thing) thing->setActive(false);
   }
   if (blastSound) blastSound->play();
-  co_await bl::waitSeconds(kWreckSeconds);
+  co_await bl::waitSeconds(kHealthWreckSeconds);
 
   Constants::levelFailedText = kReasonGangsters;
   if (!levelFailedDialog) levelFailedDialog = findScenePath(engine(), "Canvas/LevelFailed");

@@ -17,7 +17,7 @@ namespace {
 
 // A real bus on the ground, the driving camera, and the health bar with its blast view, fire and failed
 // screen.
-struct HealthScene {
+struct VehicleHealthScene {
   test::LevelFixture f;
   bl::Object* bus = nullptr;
   bl::Object* mainCamera = nullptr;
@@ -28,7 +28,7 @@ struct HealthScene {
   bl::Image* bar = nullptr;
   VehicleHealthScript* health = nullptr;
 
-  HealthScene() {
+  VehicleHealthScene() {
     bl::Engine& e = f.engine;
     bl::Object* ground = e.createObject("Ground");
     ground->setTag("City");
@@ -63,7 +63,7 @@ struct HealthScene {
 };
 
 TEST(VehicleHealth, TwoHundredHitsLeaveASliverAndTheNextStagesTheBlastToTheFailedScreen) {
-  HealthScene s;
+  VehicleHealthScene s;
   EXPECT_TRUE(s.bar->object().parent()->activeSelf()) << "the bar is shown on the first frame";
   s.hit(200);
   EXPECT_GT(s.bar->fillAmount(), 0.0f);
@@ -102,7 +102,7 @@ TEST(VehicleHealth, TwoHundredHitsLeaveASliverAndTheNextStagesTheBlastToTheFaile
 }
 
 TEST(VehicleHealth, HitsAfterAnotherFailureLowerTheBarButStartNothing) {
-  HealthScene s;
+  VehicleHealthScene s;
   Constants::isLevelFail = true;
   Constants::levelFailedText = "You ran out of fuel";
   s.hit(260);
