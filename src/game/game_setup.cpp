@@ -11,6 +11,7 @@
 #include "game/run_options.h"
 #include "level/level_types.h"
 #include "levelend/level_complete_types.h"
+#include "levelend/level_fail_types.h"
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
@@ -41,6 +42,7 @@ void registerGame(bl::Engine& engine) {
   registerReplayTypes(engine);
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
+  registerFailureTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

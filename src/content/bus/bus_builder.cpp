@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "vehicle/car_control.h"
+#include "vehicle/crash/bus_crash_parts.h"
 #include "vehicle/lamp_blinker.h"
 
 namespace busline {
@@ -221,6 +222,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->leftIndicator = left;
   car->rightIndicator = right;
   addPassengerDoorway(engine, root, mat.glass);
+  addBusCrashParts(engine, root);
 }
 
 }  // namespace busline

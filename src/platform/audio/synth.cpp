@@ -592,6 +592,25 @@ Buffer levelComplete() {
   return b;
 }
 
+Buffer swoosh() {
+  // Air rushing past as a button slides in: noise in a band that sweeps up and back, swelling and fading.
+  constexpr double kLength = 0.38;  // s
+  Buffer b(samplesFor(kLength));
+  Noise noise(17);
+  StateVariableFilter band, body;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = secondsAt(static_cast<int>(i));
+    const double u = t / kLength;
+    const double swell = std::sin(3.14159 * u);
+    const float centre = static_cast<float>(450 + 2100 * std::sin(3.14159 * std::min(1.0, u * 1.25)));
+    const float n = noise.next();
+    b[i] = static_cast<float>(swell * swell) * (band.bandpass(n, centre, 2.5f) + 0.3f * body.lowpass(n, 700));
+  }
+  fadeEdges(b, 0.005, 0.04);
+  normalize(b, 0.7f);
+  return b;
+}
+
 Buffer fail() {
   // A muted trombone's "wah wah wah waaah": G4, F#4, F4, then a long E4 that wavers and sags.
   Buffer b(samplesFor(1.8));
@@ -630,7 +649,7 @@ struct Recipe {
   bool loops;
 };
 
-constexpr std::array<Recipe, 19> kRecipes{{
+constexpr std::array<Recipe, 20> kRecipes{{
     {"engine", engineLoop, true},
     {"horn", horn, false},
     {"click", click, false},
@@ -649,6 +668,7 @@ constexpr std::array<Recipe, 19> kRecipes{{
     {"star", star, false},
     {"levelcomplete", levelComplete, false},
     {"fail", fail, false},
+    {"swoosh", swoosh, false},
     {"music", menuMusic, true},
 }};
 
