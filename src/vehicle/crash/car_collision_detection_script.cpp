@@ -20,7 +20,7 @@
 #include "state/constants.h"
 #include "vehicle/child_lookup.h"
 #include "vehicle/crash/crash_rules.h"
-#include "vehicle/crash/scene_paths.h"
+#include "level/scene_lookup.h"
 
 namespace busline {
 
