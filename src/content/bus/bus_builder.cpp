@@ -9,6 +9,7 @@
 #include "content/bus/bus_meshes.h"
 #include "content/bus/cab_steering_wheel.h"
 #include "content/bus/mirror_view.h"
+#include "missions/car_body_collision_script.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -129,6 +130,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   hull->setConvex(true);
   hull->setMesh(m.hull);
   hull->setMaterial({kBodyFriction, 0});
+  addCarBodyCollision(*body);
   a.draw(a.child("Glass", {}), m.glass, mat.glass);
   a.draw(a.child("Windscreen", {}), m.windscreen, mat.windscreen);
   a.draw(a.child("Headlights", {}), m.glow, mat.lamp, false);
