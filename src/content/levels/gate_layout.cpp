@@ -92,7 +92,8 @@ std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<Lane
 
   // The gates the road asks for: after each turn, at each waypoint, before the goal.
   std::vector<GatePlace> wanted;
-  auto want = [&](const GatePlace& g, bool replaces) {
+  auto want = [&](GatePlace g, GateReason reason, bool replaces) {
+    g.reason = reason;
     if (!wanted.empty() && g.distance - wanted.back().distance < spacing.merge) {
       if (!replaces) return;
       wanted.pop_back();
@@ -102,9 +103,12 @@ std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<Lane
   for (size_t k = 0; k < stretches.size(); ++k) {
     const Stretch& st = stretches[k];
     const bool last = k + 1 == stretches.size();
-    if (st.afterTurn) want(placeOn(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)), false);
-    if (st.endsLeg && !last) want(placeOn(lanes, st, st.to), true);
-    if (last) want(placeOn(lanes, st, st.to - spacing.beforeGoal), true);
+    if (st.afterTurn) {
+      want(placeOn(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)), GateReason::Turn,
+           false);
+    }
+    if (st.endsLeg && !last) want(placeOn(lanes, st, st.to), GateReason::Waypoint, true);
+    if (last) want(placeOn(lanes, st, st.to - spacing.beforeGoal), GateReason::Goal, true);
   }
 
   // Between them, evenly: at most `most` apart; over `most`, the parts are longer than `most` / 2.

@@ -18,11 +18,14 @@ struct GateSpacing {
   float merge = 10;       // m: gates asked for closer than this are one gate
 };
 
+enum class GateReason { Turn, Waypoint, Goal, Between };
+
 struct GatePlace {
   bl::Vec2 position;  // on the lane's centre line
   float heading = 0;  // deg, the lane's way
   int lane = -1;
   float distance = 0;  // m driven from the start to here
+  GateReason reason = GateReason::Between;
 };
 
 // `legs`: the planned drives from the start through each waypoint to the end
