@@ -32,7 +32,7 @@ std::shared_ptr<bl::Texture> makeStripeTexture() {
   for (int y = 0; y < kStripePixels; ++y) {
     for (int x = 0; x < kStripePixels; ++x) {
       const bool band = ((x + y) % kStripePixels) < kStripePixels / 2;
-      texture->setPixel(x, y, band ? bl::Color32{255, 255, 255, 255} : bl::Color32{235, 235, 235, 110});
+      texture->setPixel(x, y, band ? bl::Color32{255, 255, 255, 255} : bl::Color32{150, 150, 150, 150});
     }
   }
   texture->wrap = bl::TextureWrap::Repeat;
@@ -77,8 +77,8 @@ std::shared_ptr<bl::Material> lookNamed(bl::Engine& engine, const std::string& n
   if (auto existing = engine.assets().get<bl::Material>(name, &error); existing && error.empty()) return existing;
   auto m = std::make_shared<bl::Material>();
   m->shading = bl::Shading::Unlit;
+  // Unlit draws the colour as it is: no emission on top, which would wash it out to white.
   m->color = color;
-  m->emission = color;
   m->mainTexture = stripe;
   m->blend = bl::BlendMode::Alpha;
   m->twoSided = true;

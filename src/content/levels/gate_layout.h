@@ -2,7 +2,8 @@
 // Where a level's checkpoint gates stand along its planned drive: on the lane
 // centres, one just after every turn, one at every waypoint, one short of the
 // end spot, and between those evenly: never more than `most` metres apart, and
-// where a stretch is split, no less than half of that.
+// where a stretch is split, about half of that or more (a gate that would
+// stand in a junction moves to the nearer lane end).
 #include <vector>
 
 #include "content/city/lane_network.h"
