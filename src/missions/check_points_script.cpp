@@ -25,7 +25,8 @@ void CheckPointsScript::describe(bl::TypeBuilder<CheckPointsScript>& t) {
       .field("orange", &CheckPointsScript::orange)
       .field("lightOrange", &CheckPointsScript::lightOrange)
       .field("parkingPointName", &CheckPointsScript::parkingPointName)
-      .readout("remaining", [](const CheckPointsScript& s) { return static_cast<int>(s.remainingCheckpoints().size()); })
+      .readout("remaining",
+               [](const CheckPointsScript& s) { return static_cast<int>(s.remainingCheckpoints().size()); })
       .readout("routeEnded", [](const CheckPointsScript& s) { return s.routeEnded_; })
       .message("CheckPointReached", &CheckPointsScript::CheckPointReached);
 }
@@ -46,7 +47,9 @@ void CheckPointsScript::onFirstFrame() {
   for (size_t k = 3; k < route.size(); ++k) route[k]->setActive(false);
 }
 
-void CheckPointsScript::CheckPointReached() { startSequence(advanceAfterRemoval()); }
+void CheckPointsScript::CheckPointReached() {
+  startSequence(advanceAfterRemoval());
+}
 
 bl::Sequence CheckPointsScript::advanceAfterRemoval() {
   co_await bl::waitSeconds(kRemovalWait);
@@ -76,8 +79,8 @@ void CheckPointsScript::enableEndSpot() {
   bl::Transform* point = level ? level->transform().find(parkingPointName) : nullptr;
   bl::Transform* spot = point ? point->child(0) : nullptr;
   if (!spot) {
-    engine().log().error("CheckPointsScript on '" + object().path() + "': no spot under '" + parkingPointName +
-                         "' to enable at the route's end");
+    engine().log().error("CheckPointsScript on '" + object().path() + "': no spot under '" +
+                         parkingPointName + "' to enable at the route's end");
     return;
   }
   spot->object().sendMessage("EnableParkingSpot");

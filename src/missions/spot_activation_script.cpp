@@ -7,7 +7,9 @@ namespace busline {
 
 namespace {
 
-bool isPlayersBus(const bl::Collider& other) { return other.transform().root().object().compareTag("Car"); }
+bool isPlayersBus(const bl::Collider& other) {
+  return other.transform().root().object().compareTag("Car");
+}
 
 }  // namespace
 

@@ -25,11 +25,14 @@ void TimeScript::describe(bl::TypeBuilder<TimeScript>& t) {
       .message("StartTimer", &TimeScript::StartTimer);
 }
 
-void TimeScript::StartTimer() { start = true; }
+void TimeScript::StartTimer() {
+  start = true;
+}
 
 void TimeScript::onFirstFrame() {
   levelTime = LevelsData(&engine().log()).GetLevelBestTime(Constants::levelNum - 1);
-  if (!timeText) engine().log().error("TimeScript on '" + object().path() + "': no timeText to show the time on");
+  if (!timeText)
+    engine().log().error("TimeScript on '" + object().path() + "': no timeText to show the time on");
   if (!stars) engine().log().error("TimeScript on '" + object().path() + "': no stars holder");
 }
 

@@ -85,7 +85,8 @@ TEST(CheckPointsTest, TwoHitsInOneFrameAdvanceOneCheckpoint) {
     int remaining;
     int spotMessages;
   };
-  for (const Case c : {Case{"one hit", 4, 1, 3, 0}, Case{"two hits", 4, 2, 3, 0}, Case{"two on the last", 1, 2, 0, 1}}) {
+  for (const Case c :
+       {Case{"one hit", 4, 1, 3, 0}, Case{"two hits", 4, 2, 3, 0}, Case{"two on the last", 1, 2, 0, 1}}) {
     SCOPED_TRACE(c.name);
     LevelFixture f;
     RouteScene r(f, c.gates);

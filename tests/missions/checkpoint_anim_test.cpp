@@ -24,7 +24,8 @@ TEST(CheckpointAnimTest, TheStripeScrollsHalfAWidthASecondOnEachGatesOwnCopy) {
   auto* renderer = gate->getComponent<bl::MeshRenderer>();
   EXPECT_TRUE(renderer->hasOwnMaterial());
   EXPECT_EQ(renderer->material()->textureOffset(bl::Material::kMainTexture).x, wrapped);
-  EXPECT_EQ(looks.lightOrange->textureOffset(bl::Material::kMainTexture).x, 0) << "the shared look stays still";
+  EXPECT_EQ(looks.lightOrange->textureOffset(bl::Material::kMainTexture).x, 0)
+      << "the shared look stays still";
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ struct RouteScene {
   bool live(int index) const { return static_cast<bool>(gates[static_cast<size_t>(index)]); }
   bool hittable(int index) const { return gate(index)->getComponent<bl::BoxCollider>()->enabled(); }
   // The gate's look; its stripe scrolls on its own copy of it.
-  bl::Color look(int index) const { return gate(index)->getComponent<bl::MeshRenderer>()->sharedMaterial()->color; }
+  bl::Color look(int index) const {
+    return gate(index)->getComponent<bl::MeshRenderer>()->sharedMaterial()->color;
+  }
   // Drives the bus to z in small steps, so that physics sees it pass.
   void driveTo(float z, double frame = kLevelFrame) {
     bl::Vec3 at = bus->transform().position();

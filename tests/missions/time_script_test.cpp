@@ -30,7 +30,8 @@ struct TimerScene {
     text = hud->addComponent<bl::Text>();
     text->setText("--:--");
     bl::Object* holder = f.engine.createObject("Stars");
-    for (int i = 0; i < 3; ++i) stars[i] = f.engine.createObject("Star" + std::to_string(i + 1), &holder->transform());
+    for (int i = 0; i < 3; ++i)
+      stars[i] = f.engine.createObject("Star" + std::to_string(i + 1), &holder->transform());
     timer = f.engine.createObject("Time")->addComponent<TimeScript>();
     timer->timeText = text;
     timer->stars = holder;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "missions/checkpoint_anim_script.h"
-#include "platform/anim/animator.h"
 #include "platform/anim/anim_controller.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/box_collider.h"
@@ -45,18 +45,18 @@ std::shared_ptr<bl::Texture> makeStripeTexture() {
 void addStripedBox(bl::MeshBuilder& b, Vec3 lo, Vec3 hi) {
   auto uv = [](float u, float v) { return Vec2{u / kStripeTile, v / kStripeTile}; };
   // Front and back (z), left and right (x): u runs sideways round the box, v up.
-  b.addQuad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1}, uv(lo.x, lo.y),
-            uv(lo.x, hi.y), uv(hi.x, hi.y), uv(hi.x, lo.y));
-  b.addQuad({hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {0, 0, 1}, uv(-hi.x, lo.y),
-            uv(-hi.x, hi.y), uv(-lo.x, hi.y), uv(-lo.x, lo.y));
-  b.addQuad({lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {-1, 0, 0}, uv(-hi.z, lo.y),
-            uv(-hi.z, hi.y), uv(-lo.z, hi.y), uv(-lo.z, lo.y));
-  b.addQuad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0}, uv(lo.z, lo.y),
-            uv(lo.z, hi.y), uv(hi.z, hi.y), uv(hi.z, lo.y));
-  b.addQuad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {0, 1, 0}, uv(lo.x, lo.z),
-            uv(lo.x, hi.z), uv(hi.x, hi.z), uv(hi.x, lo.z));
-  b.addQuad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {0, -1, 0}, uv(lo.x, hi.z),
-            uv(lo.x, lo.z), uv(hi.x, lo.z), uv(hi.x, hi.z));
+  b.addQuad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1},
+            uv(lo.x, lo.y), uv(lo.x, hi.y), uv(hi.x, hi.y), uv(hi.x, lo.y));
+  b.addQuad({hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {0, 0, 1},
+            uv(-hi.x, lo.y), uv(-hi.x, hi.y), uv(-lo.x, hi.y), uv(-lo.x, lo.y));
+  b.addQuad({lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {-1, 0, 0},
+            uv(-hi.z, lo.y), uv(-hi.z, hi.y), uv(-lo.z, hi.y), uv(-lo.z, lo.y));
+  b.addQuad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0},
+            uv(lo.z, lo.y), uv(lo.z, hi.y), uv(hi.z, hi.y), uv(hi.z, lo.y));
+  b.addQuad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {0, 1, 0},
+            uv(lo.x, lo.z), uv(lo.x, hi.z), uv(hi.x, hi.z), uv(hi.x, lo.z));
+  b.addQuad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {0, -1, 0},
+            uv(lo.x, hi.z), uv(lo.x, lo.z), uv(hi.x, lo.z), uv(hi.x, hi.z));
 }
 
 std::shared_ptr<bl::Mesh> buildGateMesh() {
@@ -74,7 +74,8 @@ std::shared_ptr<bl::Material> lookNamed(bl::Engine& engine, const std::string& n
                                         const std::shared_ptr<bl::Texture>& stripe) {
   std::string error;
   // A material file of the same name, where the project has one, wins over the built-in look.
-  if (auto existing = engine.assets().get<bl::Material>(name, &error); existing && error.empty()) return existing;
+  if (auto existing = engine.assets().get<bl::Material>(name, &error); existing && error.empty())
+    return existing;
   auto m = std::make_shared<bl::Material>();
   m->shading = bl::Shading::Unlit;
   // Unlit draws the colour as it is: no emission on top, which would wash it out to white.

@@ -18,7 +18,9 @@ struct Stretch {
   bool endsLeg = false;    // a waypoint or the goal is at its end
 };
 
-float alongOf(const LaneSegment& s, Vec2 p) { return std::clamp(bl::dot(p - s.start, s.direction), 0.0f, s.length()); }
+float alongOf(const LaneSegment& s, Vec2 p) {
+  return std::clamp(bl::dot(p - s.start, s.direction), 0.0f, s.length());
+}
 
 bool turnsInto(const LaneSegment& from, int lane) {
   for (size_t k = 0; k < from.next.size(); ++k) {
@@ -68,7 +70,8 @@ GatePlace placeOn(const LaneNetwork& lanes, const Stretch& st, float along) {
 
 // The place `distance` metres into the drive; inside a junction, the nearer lane end beside it, unless
 // the far one lies past `latest`.
-GatePlace placeAt(const LaneNetwork& lanes, const std::vector<Stretch>& stretches, float distance, float latest) {
+GatePlace placeAt(const LaneNetwork& lanes, const std::vector<Stretch>& stretches, float distance,
+                  float latest) {
   constexpr float kClearOfJunction = 2;  // m
   size_t at = 0;
   for (size_t k = 0; k < stretches.size() && stretches[k].startsAt <= distance; ++k) at = k;
@@ -104,8 +107,8 @@ std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<Lane
     const Stretch& st = stretches[k];
     const bool last = k + 1 == stretches.size();
     if (st.afterTurn) {
-      want(placeOn(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)), GateReason::Turn,
-           false);
+      want(placeOn(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)),
+           GateReason::Turn, false);
     }
     if (st.endsLeg && !last) want(placeOn(lanes, st, st.to), GateReason::Waypoint, true);
     if (last) want(placeOn(lanes, st, st.to - spacing.beforeGoal), GateReason::Goal, true);

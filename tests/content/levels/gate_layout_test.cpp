@@ -58,7 +58,8 @@ TEST(GateLayoutTest, GatesAlongEveryDriveBetweenDestinations) {
         EXPECT_FLOAT_EQ(g.heading, lane.heading) << drive << " gate " << k;
         EXPECT_LE(g.distance - previous, spacing.most + 1e-3f) << drive << " gate " << k;
         EXPECT_GT(g.distance, previous) << drive << " gate " << k;
-        if (g.reason == GateReason::Between && k + 1 < gates.size() && gates[k + 1].reason == GateReason::Between) {
+        if (g.reason == GateReason::Between && k + 1 < gates.size() &&
+            gates[k + 1].reason == GateReason::Between) {
           EXPECT_GE(gates[k + 1].distance - g.distance, spacing.most / 2 - 15) << drive << " gate " << k;
         }
         previous = g.distance;
@@ -69,7 +70,8 @@ TEST(GateLayoutTest, GatesAlongEveryDriveBetweenDestinations) {
         if (!isTurn(city.lanes.segment(route.lanes[k - 1]), route.lanes[k])) continue;
         ++turns;
         bool gated = false;
-        for (const GatePlace& g : gates) gated = gated || g.lane == route.lanes[k] || g.lane == route.lanes[k - 1];
+        for (const GatePlace& g : gates)
+          gated = gated || g.lane == route.lanes[k] || g.lane == route.lanes[k - 1];
         EXPECT_TRUE(gated) << drive << ": no gate at the turn into lane " << route.lanes[k];
       }
     }
