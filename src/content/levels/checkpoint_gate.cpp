@@ -21,10 +21,10 @@ using bl::Vec3;
 
 constexpr float kPostHalfSpan = 2.45f;  // m from the lane centre to each post's middle
 constexpr float kPostThickness = 0.3f;  // m
-constexpr float kBannerBottom = 3.7f;   // m: clear of the tallest bus's roof
-constexpr float kBannerTop = 4.6f;      // m
-constexpr float kStripeTile = 1.0f;     // m of gate per texture width
-constexpr int kStripePixels = 32;       // px each way
+constexpr float kBannerBottom = kGateClearHeight;
+constexpr float kBannerTop = kGateClearHeight + 0.9f;  // m
+constexpr float kStripeTile = 1.0f;                    // m of gate per texture width
+constexpr int kStripePixels = 32;                      // px each way
 
 // Diagonal bands: solid, then see-through, so the colour of the look shows in both.
 std::shared_ptr<bl::Texture> makeStripeTexture() {

@@ -24,7 +24,8 @@ struct CheckpointLooks {
   std::shared_ptr<bl::AnimatorController> controller;  // with the bool "canAnimate"; none in bare engines
 };
 
-inline constexpr bl::Vec3 kGateTriggerSize{5.2f, 5.0f, 1.2f};  // m: wider than a lane, above the roof
+inline constexpr bl::Vec3 kGateTriggerSize{5.2f, 5.5f, 1.2f};  // m: wider than a lane, above the roof
+inline constexpr float kGateClearHeight = 4.6f;                // m under the banner: a double-decker fits
 
 // Made once per engine and shared through the asset library
 // ("material:checkpointGreen", "material:checkpointOrange", "material:checkpointLightOrange").
