@@ -60,7 +60,7 @@ struct CheckpointLevel {
 };
 
 // Carries the bus from 10 m before the gate to 10 m past it along the gate's way.
-void carryThrough(CheckpointLevel& level, bl::Object& bus, const bl::Transform& gate) {
+void checkpointCarryThrough(CheckpointLevel& level, bl::Object& bus, const bl::Transform& gate) {
   const bl::Vec3 way = gate.forward();
   for (float s = -10; s <= 10; s += 0.5f) {
     bus.transform().setPose(gate.position() + way * s + bl::Vec3{0, 0.2f, 0}, gate.rotation());
@@ -96,7 +96,7 @@ TEST(CheckpointRoute, LevelOneIsDrivenGateByGateToItsEndSpotWhileTheStopwatchCou
     ASSERT_NE(gate, nullptr) << "the current gate is the next by name and is switched on";
     EXPECT_EQ(route->remainingCheckpoints().front(), gate);
     ASSERT_TRUE(gate->getComponent<bl::BoxCollider>()->enabled());
-    carryThrough(level, *bus, gate->transform());
+    checkpointCarryThrough(level, *bus, gate->transform());
     level.run(0.1);
     const int remaining = static_cast<int>(route->remainingCheckpoints().size());
     std::printf("gate %2d passed at %s: %2d to go\n", k, timerText->text().c_str(), remaining);

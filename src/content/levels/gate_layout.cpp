@@ -10,7 +10,7 @@ namespace {
 using bl::Vec2;
 
 // The part of one lane the drive uses.
-struct Stretch {
+struct GateStretch {
   int lane = -1;
   float from = 0, to = 0;  // m along the lane
   float startsAt = 0;      // m driven when the stretch begins
@@ -18,39 +18,39 @@ struct Stretch {
   bool endsLeg = false;    // a waypoint or the goal is at its end
 };
 
-float alongOf(const LaneSegment& s, Vec2 p) {
+float alongGateLane(const LaneSegment& s, Vec2 p) {
   return std::clamp(bl::dot(p - s.start, s.direction), 0.0f, s.length());
 }
 
-bool turnsInto(const LaneSegment& from, int lane) {
+bool gateTurnsInto(const LaneSegment& from, int lane) {
   for (size_t k = 0; k < from.next.size(); ++k) {
     if (from.next[k] == lane) return from.nextTurn[k] != Turn::Straight;
   }
   return false;
 }
 
-std::vector<Stretch> stretchesOf(const LaneNetwork& lanes, const std::vector<LaneRoute>& legs) {
-  std::vector<Stretch> out;
+std::vector<GateStretch> gateStretchesOf(const LaneNetwork& lanes, const std::vector<LaneRoute>& legs) {
+  std::vector<GateStretch> out;
   float driven = 0;
   for (const LaneRoute& leg : legs) {
     if (!leg.found || leg.lanes.empty() || leg.points.empty()) continue;
     for (size_t i = 0; i < leg.lanes.size(); ++i) {
       const int lane = leg.lanes[i];
       const LaneSegment& s = lanes.segment(lane);
-      Stretch st;
+      GateStretch st;
       st.lane = lane;
-      st.from = i == 0 ? alongOf(s, leg.points.front()) : 0;
-      st.to = i + 1 == leg.lanes.size() ? alongOf(s, leg.points.back()) : s.length();
+      st.from = i == 0 ? alongGateLane(s, leg.points.front()) : 0;
+      st.to = i + 1 == leg.lanes.size() ? alongGateLane(s, leg.points.back()) : s.length();
       st.to = std::max(st.to, st.from);
       if (!out.empty()) {
-        const Stretch& before = out.back();
+        const GateStretch& before = out.back();
         const LaneSegment& b = lanes.segment(before.lane);
         if (before.lane == lane && i == 0) {
           // The next leg goes on along the lane the waypoint is on.
           driven += std::max(0.0f, st.from - before.to);
         } else {
           driven += bl::length(s.start + s.direction * st.from - (b.start + b.direction * before.to));
-          st.afterTurn = before.lane != lane && turnsInto(b, lane);
+          st.afterTurn = before.lane != lane && gateTurnsInto(b, lane);
         }
       }
       st.startsAt = driven;
@@ -62,7 +62,7 @@ std::vector<Stretch> stretchesOf(const LaneNetwork& lanes, const std::vector<Lan
   return out;
 }
 
-GatePlace placeOn(const LaneNetwork& lanes, const Stretch& st, float along) {
+GatePlace gateOnStretch(const LaneNetwork& lanes, const GateStretch& st, float along) {
   const LaneSegment& s = lanes.segment(st.lane);
   along = std::clamp(along, st.from, st.to);
   return {s.start + s.direction * along, s.heading, st.lane, st.startsAt + along - st.from};
@@ -70,27 +70,27 @@ GatePlace placeOn(const LaneNetwork& lanes, const Stretch& st, float along) {
 
 // The place `distance` metres into the drive; inside a junction, the nearer lane end beside it, unless
 // the far one lies past `latest`.
-GatePlace placeAt(const LaneNetwork& lanes, const std::vector<Stretch>& stretches, float distance,
-                  float latest) {
+GatePlace gateAtDistance(const LaneNetwork& lanes, const std::vector<GateStretch>& stretches, float distance,
+                         float latest) {
   constexpr float kClearOfJunction = 2;  // m
   size_t at = 0;
   for (size_t k = 0; k < stretches.size() && stretches[k].startsAt <= distance; ++k) at = k;
-  const Stretch& st = stretches[at];
+  const GateStretch& st = stretches[at];
   const float into = distance - st.startsAt;
-  if (into <= st.to - st.from || at + 1 == stretches.size()) return placeOn(lanes, st, st.from + into);
-  const Stretch& next = stretches[at + 1];
+  if (into <= st.to - st.from || at + 1 == stretches.size()) return gateOnStretch(lanes, st, st.from + into);
+  const GateStretch& next = stretches[at + 1];
   const float pastEnd = distance - (st.startsAt + st.to - st.from);
   const float beforeNext = next.startsAt - distance;
-  const GatePlace after = placeOn(lanes, next, std::min(next.to, next.from + kClearOfJunction));
+  const GatePlace after = gateOnStretch(lanes, next, std::min(next.to, next.from + kClearOfJunction));
   if (beforeNext < pastEnd && after.distance <= latest) return after;
-  return placeOn(lanes, st, std::max(st.from, st.to - kClearOfJunction));
+  return gateOnStretch(lanes, st, std::max(st.from, st.to - kClearOfJunction));
 }
 
 }  // namespace
 
 std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<LaneRoute>& legs,
                                 const GateSpacing& spacing) {
-  const std::vector<Stretch> stretches = stretchesOf(lanes, legs);
+  const std::vector<GateStretch> stretches = gateStretchesOf(lanes, legs);
   if (stretches.empty()) return {};
 
   // The gates the road asks for: after each turn, at each waypoint, before the goal.
@@ -104,14 +104,14 @@ std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<Lane
     wanted.push_back(g);
   };
   for (size_t k = 0; k < stretches.size(); ++k) {
-    const Stretch& st = stretches[k];
+    const GateStretch& st = stretches[k];
     const bool last = k + 1 == stretches.size();
     if (st.afterTurn) {
-      want(placeOn(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)),
+      want(gateOnStretch(lanes, st, st.from + std::min(spacing.afterTurn, (st.to - st.from) * 0.5f)),
            GateReason::Turn, false);
     }
-    if (st.endsLeg && !last) want(placeOn(lanes, st, st.to), GateReason::Waypoint, true);
-    if (last) want(placeOn(lanes, st, st.to - spacing.beforeGoal), GateReason::Goal, true);
+    if (st.endsLeg && !last) want(gateOnStretch(lanes, st, st.to), GateReason::Waypoint, true);
+    if (last) want(gateOnStretch(lanes, st, st.to - spacing.beforeGoal), GateReason::Goal, true);
   }
 
   // Between them, evenly: at most `most` apart; over `most`, the parts are longer than `most` / 2.
@@ -121,8 +121,8 @@ std::vector<GatePlace> layGates(const LaneNetwork& lanes, const std::vector<Lane
   for (const GatePlace& g : wanted) {
     while (g.distance - previous > spacing.most) {
       const float parts = std::ceil((g.distance - previous) / spacing.most);
-      const GatePlace between =
-          placeAt(lanes, stretches, previous + (g.distance - previous) / parts, previous + spacing.most);
+      const GatePlace between = gateAtDistance(lanes, stretches, previous + (g.distance - previous) / parts,
+                                               previous + spacing.most);
       if (between.distance <= previous) break;  // no lane end to stand on: the gap stays
       gates.push_back(between);
       previous = between.distance;
