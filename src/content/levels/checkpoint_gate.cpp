@@ -70,8 +70,9 @@ std::shared_ptr<bl::Mesh> buildGateMesh() {
   return b.build();
 }
 
+// `stripe` is made the first time a look is.
 std::shared_ptr<bl::Material> lookNamed(bl::Engine& engine, const std::string& name, bl::Color color,
-                                        const std::shared_ptr<bl::Texture>& stripe) {
+                                        std::shared_ptr<bl::Texture>& stripe) {
   std::string error;
   // A material file of the same name, where the project has one, wins over the built-in look.
   if (auto existing = engine.assets().get<bl::Material>(name, &error); existing && error.empty())
@@ -80,6 +81,7 @@ std::shared_ptr<bl::Material> lookNamed(bl::Engine& engine, const std::string& n
   m->shading = bl::Shading::Unlit;
   // Unlit draws the colour as it is: no emission on top, which would wash it out to white.
   m->color = color;
+  if (!stripe) stripe = makeStripeTexture();
   m->mainTexture = stripe;
   m->blend = bl::BlendMode::Alpha;
   m->twoSided = true;
@@ -97,7 +99,7 @@ CheckpointLooks checkpointLooks(bl::Engine& engine) {
     looks.mesh = buildGateMesh();
     engine.assets().add<bl::Mesh>("checkpointGate", looks.mesh);
   }
-  auto stripe = makeStripeTexture();
+  std::shared_ptr<bl::Texture> stripe;
   looks.green = lookNamed(engine, "checkpointGreen", {0.2f, 0.9f, 0.35f, 0.95f}, stripe);
   looks.orange = lookNamed(engine, "checkpointOrange", {1.0f, 0.55f, 0.1f, 0.95f}, stripe);
   looks.lightOrange = lookNamed(engine, "checkpointLightOrange", {1.0f, 0.8f, 0.5f, 0.8f}, stripe);
