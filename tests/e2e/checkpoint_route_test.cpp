@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/math/quat.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
@@ -59,11 +60,13 @@ struct CheckpointLevel {
   }
 };
 
-// Carries the bus from 10 m before the gate to 10 m past it along the gate's way.
+// Carries the bus from 10 m before the gate to 10 m past it along the gate's way. The gate's pose
+// is read first: the gate is gone once the bus has entered it.
 void checkpointCarryThrough(CheckpointLevel& level, bl::Object& bus, const bl::Transform& gate) {
-  const bl::Vec3 way = gate.forward();
+  const bl::Vec3 at = gate.position(), way = gate.forward();
+  const bl::Quat facing = gate.rotation();
   for (float s = -10; s <= 10; s += 0.5f) {
-    bus.transform().setPose(gate.position() + way * s + bl::Vec3{0, 0.2f, 0}, gate.rotation());
+    bus.transform().setPose(at + way * s + bl::Vec3{0, 0.2f, 0}, facing);
     level.engine.runFrame(kCheckpointFrame);
   }
 }
