@@ -2,6 +2,7 @@
 // A level with a route of real checkpoint gates in a row along +z, 30 m
 // apart, the end spot under "Parking Point", and a bus whose body carries the
 // checkpoint sensor. The bus is kinematic and is moved by hand.
+#include <algorithm>
 #include <string>
 #include <vector>
 
