@@ -1,6 +1,7 @@
 #include "game/game_setup.h"
 
 #include "ads/ads_types.h"
+#include "autopilot/autopilot_setup.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
@@ -35,6 +36,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelContent(engine);
   registerMissionTypes(engine);
   registerReplayTypes(engine);
+  registerAutopilotTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
