@@ -257,7 +257,8 @@ float Autopilot::signedSpeed() const {
 }
 
 bool Autopilot::inBay(const BusPose& bus) const {
-  return bay_ && standsInBay(wheelContacts(), bus.heading, bay_->area, bay_->directionTest, settings);
+  // Always facing the bay's way, as a player parks: some spots test it.
+  return bay_ && standsInBay(wheelContacts(), bus.heading, bay_->area, true, settings);
 }
 
 float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target) const {

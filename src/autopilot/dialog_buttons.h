@@ -2,14 +2,16 @@
 // Answers the level's dialogs as a player would: once a listed button has
 // been on screen for a moment, it is tapped. A dialog that needs answering
 // gets its button's path added to the list (kDialogButtons).
-#include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/core/ref.h"
 
 namespace bl {
 class Engine;
-}
+class Object;
+}  // namespace bl
 
 namespace busline {
 
@@ -20,8 +22,7 @@ inline const std::vector<std::string> kDialogButtons = {
 
 class DialogButtons {
  public:
-  explicit DialogButtons(std::vector<std::string> paths = kDialogButtons, float readingSeconds = 0.4f)
-      : paths_(std::move(paths)), readingSeconds_(readingSeconds) {}
+  explicit DialogButtons(const std::vector<std::string>& paths = kDialogButtons, float readingSeconds = 0.4f);
 
   // Taps each listed button that has shown for the reading time; `now` in s of game time.
   // True while any listed button is on screen (the player is busy with a dialog).
@@ -29,9 +30,16 @@ class DialogButtons {
   int clicks() const { return clicks_; }
 
  private:
-  std::vector<std::string> paths_;
+  struct Watched {
+    std::string path;
+    bl::Ref<bl::Object> button;  // looked up once, then watched (a search every frame costs)
+    double lookedUpAt = -1;      // s of game time
+    double shownSince = -1;      // s of game time it appeared; -1 while hidden
+  };
+  bl::Object* resolve(bl::Engine& engine, Watched& watched, double now) const;
+
+  std::vector<Watched> watched_;
   float readingSeconds_;
-  std::map<std::string, double> shownSince_;  // path -> game time it appeared
   int clicks_ = 0;
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kPassedGateSlack = 20;  // m: a gate this far behind the bus on its own lane is taken as passed
 constexpr float kBayRunUp = 18;         // m of straight lane before the swing into a bay
+constexpr float kPastLastGate = 12;     // m the bus drives on through the last gate when no bay follows
 
 float alongLane(const LaneSegment& lane, Vec2 p) {
   return std::clamp(bl::dot(p - lane.start, lane.direction), 0.0f, lane.length());
@@ -70,6 +71,10 @@ DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading, 
     const float runUp = alongLane(lane, bay->accessPoint) - bay->area.halfSize.y - kBayRunUp;
     if (!driveTo({bay->accessLane, std::max(runUp, 0.0f)}, "the bay")) return plan;
     append(points, swingInto(*bay));
+  } else if (!gates.empty()) {
+    // Through the last gate, not up to it: the whole bus passes it.
+    const DrivePath upToGate(points);
+    points.push_back(upToGate.pointAt(upToGate.length() + kPastLastGate));
   }
   plan.path = DrivePath(points);
   plan.stopAt = plan.path.length();

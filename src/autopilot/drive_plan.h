@@ -22,7 +22,6 @@ struct BayGoal {
   OrientedRect area;     // heading: the way a bus parked in it faces
   int accessLane = -1;   // the lane beside it
   bl::Vec2 accessPoint;  // on that lane, beside the bay
-  bool directionTest = false;
 };
 
 struct DrivePlan {

@@ -16,8 +16,7 @@ constexpr float kKmhPerMs = 3.6f;
 float pursuitSteering(const BusPose& bus, Vec2 target, float lockDeg, bool reversing) {
   if (lockDeg <= 0) return 0;
   const Vec2 facing = reversing ? -bus.forward() : bus.forward();
-  const Vec2 from = reversing ? bus.frontAxle() : bus.rearAxle();
-  const Vec2 toTarget = target - from;
+  const Vec2 toTarget = target - bus.rearAxle();
   const float distance = bl::length(toTarget);
   if (distance < 0.5f) return 0;
   // Angle to the target, positive to the right of the way the bus moves (x right, z forward).

@@ -38,8 +38,8 @@ struct BusPose {
 };
 
 // Pure pursuit: the steering value (-1 full left .. 1 full right) that puts the bus on an arc
-// through `target`, with `lockDeg` the steer angle at full steering. Backwards the front axle
-// leads the arc and the steering is mirrored.
+// through `target`, with `lockDeg` the steer angle at full steering. The arc starts at the rear
+// axle, which follows it without sliding; backwards the steering is mirrored.
 float pursuitSteering(const BusPose& bus, bl::Vec2 target, float lockDeg, bool reversing = false);
 
 // km/h through a turn of `turnDeg` degrees.

@@ -49,7 +49,7 @@ BayGoal busSizedBay(const bl::Object& spot, const CityModel& city) {
 
 std::optional<BayGoal> bayAt(const CityModel& city, Vec2 spot) {
   auto goal = [](const Bay& b) {
-    return BayGoal{b.area, b.accessLane, b.accessPoint, false};
+    return BayGoal{b.area, b.accessLane, b.accessPoint};
   };
   for (const Destination& d : city.destinations) {
     if (bl::distance(d.bay.area.center, spot) <= kSpotOnBay) return goal(d.bay);

@@ -32,6 +32,9 @@ void startAtSavedLevel(bl::Engine& engine) {
 }  // namespace
 
 std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) {
+  if (options.autopilot && !options.bench.empty()) {
+    return "--autopilot cannot take effect with --bench: the benchmarks drive the bus themselves";
+  }
   if (options.level) {
     if (*options.level < 1 || *options.level > LevelsData::kLevelCount) {
       return "--level " + std::to_string(*options.level) + " is out of range (levels 1 to " +
