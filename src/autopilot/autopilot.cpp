@@ -16,16 +16,16 @@ using bl::Vec3;
 
 namespace {
 
-constexpr float kStillKmh = 1;           // km/h below which the bus counts as standing
-constexpr float kMaxReverseKmh = 7;      // km/h the autopilot reverses at
-constexpr float kLookBack = 7;           // m behind the bus's middle that a reverse steers to
-constexpr float kRayHeight = 1.3f;       // m above the bus's origin
-constexpr float kRayRange = 40;          // m
-constexpr float kRaySideOffset = 1.1f;   // m either side of the middle ray
-constexpr float kGroundNormalY = 0.6f;   // hits facing up more than this are road, not obstacles
-constexpr float kOvershoot = 2.5f;       // m past the mark before reversing to it
-constexpr float kRetreat = 9;            // m before the mark that a reverse to it goes back to
-constexpr float kAtMark = 3;             // m from the mark within which standing in the bay counts
+constexpr float kStillKmh = 1;          // km/h below which the bus counts as standing
+constexpr float kMaxReverseKmh = 7;     // km/h the autopilot reverses at
+constexpr float kLookBack = 7;          // m behind the bus's middle that a reverse steers to
+constexpr float kRayHeight = 1.3f;      // m above the bus's origin
+constexpr float kRayRange = 40;         // m
+constexpr float kRaySideOffset = 1.1f;  // m either side of the middle ray
+constexpr float kGroundNormalY = 0.6f;  // hits facing up more than this are road, not obstacles
+constexpr float kOvershoot = 2.5f;      // m past the mark before reversing to it
+constexpr float kRetreat = 9;           // m before the mark that a reverse to it goes back to
+constexpr float kAtMark = 3;            // m from the mark within which standing in the bay counts
 constexpr float kKmhPerMs = 3.6f;
 constexpr int kPlainSteeringLayout = 4;  // the control layout steered only by "SetSteerValue"
 
@@ -59,7 +59,8 @@ bool Autopilot::takeBus() {
   input_ = hub ? hub->getComponent<InputManager>() : nullptr;
   car_ = input_ ? input_->car() : nullptr;
   body_ = car_ ? car_->object().getComponent<bl::RigidBody>() : nullptr;
-  if (!car_ || !body_ || !car_->Wheel_FL || !car_->Wheel_FR || !car_->Wheel_RL || !car_->Wheel_RR) return false;
+  if (!car_ || !body_ || !car_->Wheel_FL || !car_->Wheel_FR || !car_->Wheel_RL || !car_->Wheel_RR)
+    return false;
   lastMiddle_ = pose().middle;
   return true;
 }

@@ -8,6 +8,7 @@
 // bay, holding the handbrake there.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "autopilot/dialog_buttons.h"

@@ -23,8 +23,9 @@ bl::Object* DialogButtons::resolve(bl::Engine& engine, Watched& watched, double 
   const std::string rootName = watched.path.substr(0, slash);
   for (bl::Object* root : engine.roots()) {
     if (root->name() != rootName) continue;
-    bl::Transform* found =
-        slash == std::string::npos ? &root->transform() : root->transform().find(watched.path.substr(slash + 1));
+    bl::Transform* found = slash == std::string::npos
+                               ? &root->transform()
+                               : root->transform().find(watched.path.substr(slash + 1));
     if (found) {
       watched.button = &found->object();
       return watched.button.get();

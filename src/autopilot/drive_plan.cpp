@@ -10,9 +10,10 @@ using bl::Vec2;
 
 namespace {
 
-constexpr float kPassedGateSlack = 20;  // m: a gate this far behind the bus on its own lane is taken as passed
-constexpr float kBayRunUp = 18;         // m of straight lane before the swing into a bay
-constexpr float kPastLastGate = 12;     // m the bus drives on through the last gate when no bay follows
+constexpr float kPassedGateSlack =
+    20;                              // m: a gate this far behind the bus on its own lane is taken as passed
+constexpr float kBayRunUp = 18;      // m of straight lane before the swing into a bay
+constexpr float kPastLastGate = 12;  // m the bus drives on through the last gate when no bay follows
 
 float alongLane(const LaneSegment& lane, Vec2 p) {
   return std::clamp(bl::dot(p - lane.start, lane.direction), 0.0f, lane.length());
@@ -33,8 +34,8 @@ std::vector<Vec2> swingInto(const BayGoal& bay) {
 
 }  // namespace
 
-DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading, const std::vector<GateGoal>& gates,
-                    const std::optional<BayGoal>& bay, float joinAhead) {
+DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading,
+                    const std::vector<GateGoal>& gates, const std::optional<BayGoal>& bay, float joinAhead) {
   DrivePlan plan;
   const RoutePlanner planner(lanes);
   LanePlace at = planner.nearestLane(busMiddle, busHeading);
@@ -45,7 +46,8 @@ DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading, 
   at.along = std::min(at.along + joinAhead, lanes.segment(at.lane).length());
   std::vector<Vec2> points{busMiddle};
   auto driveTo = [&](LanePlace goal, const std::string& what) {
-    if (goal.lane == at.lane && goal.along < at.along && at.along - goal.along < kPassedGateSlack) return true;
+    if (goal.lane == at.lane && goal.along < at.along && at.along - goal.along < kPassedGateSlack)
+      return true;
     const LaneRoute leg = planner.plan(at, goal);
     if (!leg.found) {
       plan.error = "no legal drive to " + what;

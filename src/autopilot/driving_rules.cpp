@@ -47,7 +47,8 @@ float speedAhead(const DrivePath& path, float s, float stopAt, const DrivingSett
     const float turnStart = std::max(at - settings.turnWindow / 2, 0.0f);
     const float corner = cornerSpeed(path.turnWithin(turnStart, settings.turnWindow), settings);
     const float room = std::max(turnStart - s, 0.0f);
-    const float fromHere = std::hypot(corner / kKmhPerMs, std::sqrt(2 * settings.planBraking * room)) * kKmhPerMs;
+    const float fromHere =
+        std::hypot(corner / kKmhPerMs, std::sqrt(2 * settings.planBraking * room)) * kKmhPerMs;
     allowed = std::min(allowed, fromHere);
   }
   if (std::isfinite(stopAt)) {
@@ -55,8 +56,9 @@ float speedAhead(const DrivePath& path, float s, float stopAt, const DrivingSett
     const float left = stopAt - s;
     const float creep = settings.parkingSpeed * std::clamp(left / 4, 0.3f, 1.0f);
     const float stop =
-        left > 0.3f ? std::max(speedToStopWithin(left - settings.parkingSlowdown, settings.planBraking), creep)
-                    : 0.0f;
+        left > 0.3f
+            ? std::max(speedToStopWithin(left - settings.parkingSlowdown, settings.planBraking), creep)
+            : 0.0f;
     allowed = std::min(allowed, stop);
   }
   return allowed;

@@ -11,18 +11,18 @@
 namespace busline {
 
 struct DrivingSettings {
-  float cruiseSpeed = 45;       // km/h on a straight road
-  float rightAngleSpeed = 16;   // km/h through a turn of 90 degrees
-  float uTurnSpeed = 9;         // km/h through a turn of 180 degrees
-  float turnWindow = 22;        // m of path whose bends count as one turn
-  float planBraking = 2;        // m/s^2 the bus is asked to slow down by
-  float speedLookAhead = 70;    // m of path checked for turns ahead
-  float parkingSpeed = 7;       // km/h over the last metres into a bay
-  float parkingSlowdown = 12;   // m before the stop where the parking speed starts
-  float obstacleClearance = 6;  // m kept between the bus's front and what is ahead
-  float obstacleBraking = 3;    // m/s^2 for stopping short of an obstacle
-  float minLookAhead = 6;       // m from the bus's middle to the steering target at walking pace
-  float maxLookAhead = 14;      // m at cruising speed
+  float cruiseSpeed = 45;           // km/h on a straight road
+  float rightAngleSpeed = 16;       // km/h through a turn of 90 degrees
+  float uTurnSpeed = 9;             // km/h through a turn of 180 degrees
+  float turnWindow = 22;            // m of path whose bends count as one turn
+  float planBraking = 2;            // m/s^2 the bus is asked to slow down by
+  float speedLookAhead = 70;        // m of path checked for turns ahead
+  float parkingSpeed = 7;           // km/h over the last metres into a bay
+  float parkingSlowdown = 12;       // m before the stop where the parking speed starts
+  float obstacleClearance = 6;      // m kept between the bus's front and what is ahead
+  float obstacleBraking = 3;        // m/s^2 for stopping short of an obstacle
+  float minLookAhead = 6;           // m from the bus's middle to the steering target at walking pace
+  float maxLookAhead = 14;          // m at cruising speed
   float lookAheadPerSpeed = 0.55f;  // s: the target moves this much further per m/s
   float bayHeadingTolerance = 20;   // degrees between the bus and the bay's way that still counts
 };

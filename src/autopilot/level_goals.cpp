@@ -13,12 +13,14 @@ using bl::Vec2;
 
 namespace {
 
-constexpr float kGateHalfWidth = 9;        // m each side of a gate's middle where crossing its plane counts
-constexpr float kSpotOnBay = 2;            // m between a spot and the middle of its bay
-const Vec2 kBusSizedBay{2.2f, 8};          // m, half sizes of a bay made for a spot without one
-constexpr float kGateCrossingDepth = 15;   // m: a move from further behind a gate is not a crossing
+constexpr float kGateHalfWidth = 9;       // m each side of a gate's middle where crossing its plane counts
+constexpr float kSpotOnBay = 2;           // m between a spot and the middle of its bay
+const Vec2 kBusSizedBay{2.2f, 8};         // m, half sizes of a bay made for a spot without one
+constexpr float kGateCrossingDepth = 15;  // m: a move from further behind a gate is not a crossing
 
-float headingOfObject(const bl::Object& o) { return o.transform().eulerAngles().y; }
+float headingOfObject(const bl::Object& o) {
+  return o.transform().eulerAngles().y;
+}
 
 bl::Object* activeLevel(bl::Engine& engine, std::string& problem) {
   bl::Object* levels = engine.find("Levels");
@@ -48,9 +50,7 @@ BayGoal busSizedBay(const bl::Object& spot, const CityModel& city) {
 }  // namespace
 
 std::optional<BayGoal> bayAt(const CityModel& city, Vec2 spot) {
-  auto goal = [](const Bay& b) {
-    return BayGoal{b.area, b.accessLane, b.accessPoint};
-  };
+  auto goal = [](const Bay& b) { return BayGoal{b.area, b.accessLane, b.accessPoint}; };
   for (const Destination& d : city.destinations) {
     if (bl::distance(d.bay.area.center, spot) <= kSpotOnBay) return goal(d.bay);
     if (d.hasFuelBay && bl::distance(d.fuelBay.area.center, spot) <= kSpotOnBay) return goal(d.fuelBay);
@@ -96,10 +96,14 @@ std::vector<GateGoal> LevelGoals::gatesLeft() const {
 }
 
 bool LevelGoals::gone(const Gate& gate) const {
-  return !gate.object || !gate.object->activeInHierarchy();
+  return !gate.object || (gate.seenActive && !gate.object->activeInHierarchy());
 }
 
 bool LevelGoals::update(Vec2 before, Vec2 now) {
+  for (size_t i = nextGate_; i < gates_.size(); ++i) {
+    Gate& gate = gates_[i];
+    if (gate.object && gate.object->activeInHierarchy()) gate.seenActive = true;
+  }
   bool passed = false;
   while (nextGate_ < gateCount()) {
     const Gate& gate = gates_[nextGate_];

@@ -1,8 +1,9 @@
 #pragma once
 // What the autopilot drives to in the level scene: the switched-on child of
 // "Levels", its gates "Route/..." in order, then its spots "Spots/..." in
-// order. A gate counts as passed once the game removes or switches it off,
-// or once the bus has crossed the gate's plane close to it.
+// order. A gate counts as passed once the game removes it or switches it off
+// after showing it (gates further on may start hidden), or once the bus has
+// crossed the gate's plane close to it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ class LevelGoals {
   struct Gate {
     bl::Ref<bl::Object> object;
     GateGoal goal;
+    bool seenActive = false;
   };
   bool gone(const Gate& gate) const;
 

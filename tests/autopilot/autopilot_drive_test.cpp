@@ -131,12 +131,14 @@ TEST(AutopilotDrive, BacksUpWhenStuckAndGivesUpWithAnErrorAfterItsTries) {
   bool backedUp = false;
   for (int i = 0; i < 60 * 90 && f.autopilot->state() != Autopilot::State::Off; ++i) {
     f.frames(1);
-    backedUp = backedUp || (f.autopilot->state() == Autopilot::State::Backing && f.hub->car()->motorInput < 0);
+    backedUp =
+        backedUp || (f.autopilot->state() == Autopilot::State::Backing && f.hub->car()->motorInput < 0);
   }
   f.frames(10);  // the throttle the autopilot let go of runs down
   EXPECT_TRUE(backedUp);
   EXPECT_EQ(f.autopilot->state(), Autopilot::State::Off);
-  EXPECT_NE(f.autopilot->problem().find("gave up after 2 tries"), std::string::npos) << f.autopilot->problem();
+  EXPECT_NE(f.autopilot->problem().find("gave up after 2 tries"), std::string::npos)
+      << f.autopilot->problem();
   EXPECT_NE(f.errors().find("Autopilot on '"), std::string::npos) << f.errors();
   EXPECT_FALSE(f.hub->car()->isAcceleratorPressed);
 }

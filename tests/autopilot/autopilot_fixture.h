@@ -117,7 +117,8 @@ struct AutopilotFixture {
       const LaneSegment& s = city->lanes.segment(static_cast<int>(i));
       const float along = bl::dot(besideLane - s.start, s.direction);
       const bool beside = bl::distance(s.start + s.direction * along, besideLane) < 0.5f;
-      if (beside && bl::dot(s.direction, headingVector(heading)) > 0.99f) d.bay.accessLane = static_cast<int>(i);
+      if (beside && bl::dot(s.direction, headingVector(heading)) > 0.99f)
+        d.bay.accessLane = static_cast<int>(i);
     }
     d.bay.accessPoint = besideLane;
     city->destinations.push_back(d);
@@ -127,11 +128,13 @@ struct AutopilotFixture {
     return d.bay.area;
   }
 
+  // The root "City" with the model as the city generator leaves it.
+  void addCity() { engine.createObject("City")->addComponent<CityInfo>()->model = city; }
+
   // The city, the bus standing at `at` facing `heading`, driving released as the objective
   // dialog's OK releases it, and the autopilot.
   void start(bl::Vec2 at, float heading) {
-    bl::Object* cityRoot = engine.createObject("City");
-    cityRoot->addComponent<CityInfo>()->model = city;
+    addCity();
     bl::Object* buses = engine.createObject("Buses");
     bus = engine.instantiate("Prefabs/Buses/Bus1", &buses->transform());
     ASSERT_NE(bus, nullptr);

@@ -37,9 +37,12 @@ TEST(PurePursuit, SteersTowardsTheTargetForwardsAndMirroredBackwards) {
     float sign;  // of the steering
   };
   const Case cases[] = {
-      {"ahead", {0, 15}, false, 0},          {"ahead right", {5, 15}, false, 1},
-      {"ahead left", {-5, 15}, false, -1},   {"behind, to the right", {5, -15}, true, 1},
-      {"behind, to the left", {-5, -15}, true, -1}, {"straight behind", {0, -15}, true, 0},
+      {"ahead", {0, 15}, false, 0},
+      {"ahead right", {5, 15}, false, 1},
+      {"ahead left", {-5, 15}, false, -1},
+      {"behind, to the right", {5, -15}, true, 1},
+      {"behind, to the left", {-5, -15}, true, -1},
+      {"straight behind", {0, -15}, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
