@@ -95,7 +95,8 @@ void Autopilot::everyFrame() {
   }
   if (!readGoals()) return;
   const Vec2 middle = pose().middle;
-  goals_.update(lastMiddle_, middle);
+  // Getting past a gate is progress: the tries at getting on start afresh.
+  if (goals_.update(lastMiddle_, middle)) attempts_ = 0;
   lastMiddle_ = middle;
   // While a dialog is open or the game holds the bus (a spot's sequence), hands off the controls.
   if (dialogOpen || body_->isKinematic()) {

@@ -39,7 +39,7 @@ class Autopilot : public bl::Component {
   float stuckSeconds = 2.5f;    // s at a standstill with the accelerator held before backing up
   float waitSeconds = 8;        // s stopped for an obstacle before backing up and trying again
   float backingSeconds = 2.5f;  // s of reversing after getting stuck
-  int maxAttempts = 8;          // tries at one bay before giving up
+  int maxAttempts = 8;          // tries at getting on between two gates (or into the bay) before giving up
 
   State state() const { return state_; }
   const char* stateName() const;

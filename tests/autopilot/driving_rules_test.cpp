@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "autopilot/drive_plan.h"
+#include "content/city/street_graph.h"
 
 namespace busline {
 namespace {
@@ -102,6 +103,42 @@ TEST(BayTest, FourWheelsInsideAndTheBaysWayWhenTested) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(standsInBay(c.wheels, c.heading, bay, c.directionTest, s), c.inside);
   }
+}
+
+}  // namespace
+}  // namespace busline
+
+namespace busline {
+namespace {
+
+LaneNetwork planTestLanes(const std::vector<std::vector<bl::Vec2>>& chains) {
+  StreetGraph graph;
+  for (const auto& chain : chains) {
+    std::vector<int> nodes;
+    for (bl::Vec2 p : chain) nodes.push_back(graph.addNode(p));
+    graph.addStreet("Street", RoadKind::Street, nodes);
+  }
+  return LaneNetwork::build(graph);
+}
+
+TEST(DrivePlan, JoinsTheGatesDrivesThroughTheLastAndNamesAGateItCannotReach) {
+  // Northbound lanes run at x = +1.75; a second street stands apart from the first.
+  const LaneNetwork lanes = planTestLanes({{{0, -100}, {0, 300}}, {{500, -100}, {500, 300}}});
+  const bl::Vec2 start{1.75f, 0};
+  const DrivePlan plan = planDrive(lanes, start, 0, {{{1.75f, 100}, 0}, {{1.75f, 200}, 0}}, std::nullopt);
+  ASSERT_EQ(plan.error, "");
+  EXPECT_NEAR(plan.path.pointAt(0).y, 0, 1e-3f);
+  EXPECT_NEAR(plan.path.pointAt(plan.stopAt).y, 212, 0.5f) << "through the last gate by a bus length";
+  EXPECT_NEAR(plan.path.length(), 212, 0.5f) << "straight up the lane, not round a loop";
+
+  // A gate just behind the bus on its own lane is taken as passed, not driven round to.
+  const DrivePlan behind = planDrive(lanes, start, 0, {{{1.75f, -5}, 0}, {{1.75f, 100}, 0}}, std::nullopt);
+  ASSERT_EQ(behind.error, "");
+  EXPECT_NEAR(behind.path.length(), 112, 0.5f);
+
+  const DrivePlan apart = planDrive(lanes, start, 0, {{{1.75f, 100}, 0}, {{501.75f, 100}, 0}}, std::nullopt);
+  EXPECT_EQ(apart.error, "no legal drive to gate 2");
+  EXPECT_TRUE(apart.path.empty());
 }
 
 }  // namespace
