@@ -27,6 +27,8 @@ constexpr float kOvershoot = 2.5f;      // m past the mark before reversing to i
 constexpr float kRetreat = 9;           // m before the mark that a reverse to it goes back to
 constexpr float kAtMark = 3;            // m from the mark within which standing in the bay counts
 constexpr float kKmhPerMs = 3.6f;
+constexpr float kGateOnPath = 10;        // m: a gate this close to the path is passed with it
+constexpr float kGateSearch = 400;       // m along the path searched for the next gate
 constexpr int kPlainSteeringLayout = 4;  // the control layout steered only by "SetSteerValue"
 
 }  // namespace
@@ -78,10 +80,29 @@ bool Autopilot::readGoals() {
 void Autopilot::replan() {
   const BusPose bus = pose();
   bay_ = goals_.currentBay();
-  plan_ = planDrive(city_->lanes, bus.middle, bus.heading, goals_.gatesLeft(), bay_);
+  const std::vector<GateGoal> gates = goals_.gatesLeft();
+  plan_ = planDrive(city_->lanes, bus.middle, bus.heading, gates, bay_);
   progress_ = 0;
+  gatesBeforePlan_ = goals_.gatesPassed();
+  gateAlong_.clear();
+  float from = 0;
+  for (const GateGoal& gate : gates) {
+    const float at = plan_.path.nearest(gate.point, from, from + kGateSearch);
+    const bool onPath = bl::distance(plan_.path.pointAt(at), gate.point) <= kGateOnPath;
+    gateAlong_.push_back(onPath ? at : bl::kInfinity);
+    if (onPath) from = at;
+  }
   stuckFor_ = waitingFor_ = 0;
   if (!plan_.error.empty()) stop("no path to drive: " + plan_.error);
+}
+
+void Autopilot::passGatesBehind() {
+  for (;;) {
+    const size_t k = static_cast<size_t>(goals_.gatesPassed() - gatesBeforePlan_);
+    if (k >= gateAlong_.size() || progress_ < gateAlong_[k]) return;
+    goals_.passNextGate();
+    attempts_ = 0;
+  }
 }
 
 void Autopilot::everyFrame() {
@@ -138,6 +159,7 @@ void Autopilot::drive(float dt) {
   const BusPose bus = pose();
   const float speed = signedSpeed();
   progress_ = plan_.path.nearest(bus.middle, progress_ - 2, progress_ + 25);
+  passGatesBehind();
   const float left = plan_.stopAt - progress_;
   const bool standing = std::fabs(speed) < kStillKmh;
   const bool inTheBay = inBay(bus);

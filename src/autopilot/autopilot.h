@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "autopilot/dialog_buttons.h"
 #include "autopilot/driving_rules.h"
@@ -62,6 +63,7 @@ class Autopilot : public bl::Component {
   bool takeBus();
   bool readGoals();
   void replan();
+  void passGatesBehind();
   void drive(float dt);
   void backUp(float dt);
   void startBacking(float seconds, float untilLeft);
@@ -84,6 +86,10 @@ class Autopilot : public bl::Component {
   DrivePlan plan_;
   std::optional<BayGoal> bay_;
   float progress_ = 0;  // m along the path of the bus's middle
+  // Where the path passes each gate not passed when it was planned (m along; infinite when it
+  // passes none close by), and how many gates were passed then.
+  std::vector<float> gateAlong_;
+  int gatesBeforePlan_ = 0;
   bl::Vec2 lastMiddle_;
   DialogButtons dialogs_;
   State state_ = State::Waiting;

@@ -10,10 +10,11 @@ using bl::Vec2;
 
 namespace {
 
-constexpr float kPassedGateSlack =
-    20;                              // m: a gate this far behind the bus on its own lane is taken as passed
-constexpr float kBayRunUp = 18;      // m of straight lane before the swing into a bay
-constexpr float kPastLastGate = 12;  // m the bus drives on through the last gate when no bay follows
+// A gate this close behind the bus on its own lane is taken as passed.
+constexpr float kPassedGateSlack = 20;  // m
+constexpr float kBayRunUp = 18;         // m of straight lane before the swing into a bay
+constexpr float kPastLastGate = 12;     // m the bus drives on through the last gate when no bay follows
+constexpr float kOnLane = 1;            // m from a lane's centre line that a gate standing on it may be
 
 float alongLane(const LaneSegment& lane, Vec2 p) {
   return std::clamp(bl::dot(p - lane.start, lane.direction), 0.0f, lane.length());
@@ -32,6 +33,25 @@ std::vector<Vec2> swingInto(const BayGoal& bay) {
           bay.area.point({0, -halfLength * 0.25f}), bay.area.center};
 }
 
+// The lane a gate stands on, running its way. A gate in a junction stands between lanes: the
+// drive to the next gate passes it, as the gates lie along one shortest drive.
+std::optional<LanePlace> laneOfGate(const LaneNetwork& lanes, const GateGoal& gate) {
+  const Vec2 facing = headingVector(gate.heading);
+  std::optional<LanePlace> best;
+  float bestDistance = kOnLane;
+  const auto& segments = lanes.segments();
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const LaneSegment& lane = segments[i];
+    const float along = alongLane(lane, gate.point);
+    const float distance = bl::distance(lane.start + lane.direction * along, gate.point);
+    if (distance < bestDistance && bl::dot(lane.direction, facing) > 0) {
+      bestDistance = distance;
+      best = LanePlace{static_cast<int>(i), along};
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading,
@@ -45,9 +65,11 @@ DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading,
   }
   at.along = std::min(at.along + joinAhead, lanes.segment(at.lane).length());
   std::vector<Vec2> points{busMiddle};
+  auto justBehind = [&](LanePlace goal) {
+    return goal.lane == at.lane && goal.along < at.along && at.along - goal.along < kPassedGateSlack;
+  };
   auto driveTo = [&](LanePlace goal, const std::string& what) {
-    if (goal.lane == at.lane && goal.along < at.along && at.along - goal.along < kPassedGateSlack)
-      return true;
+    if (justBehind(goal)) return true;
     const LaneRoute leg = planner.plan(at, goal);
     if (!leg.found) {
       plan.error = "no legal drive to " + what;
@@ -58,11 +80,8 @@ DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading,
     return true;
   };
   for (size_t i = 0; i < gates.size(); ++i) {
-    const LanePlace goal = planner.nearestLane(gates[i].point, gates[i].heading);
-    if (goal.lane < 0 || !driveTo(goal, "gate " + std::to_string(i + 1))) {
-      if (plan.error.empty()) plan.error = "no lane through gate " + std::to_string(i + 1);
-      return plan;
-    }
+    const std::optional<LanePlace> goal = laneOfGate(lanes, gates[i]);
+    if (goal && !driveTo(*goal, "gate " + std::to_string(i + 1))) return plan;
   }
   if (bay) {
     if (bay->accessLane < 0 || bay->accessLane >= static_cast<int>(lanes.segments().size())) {

@@ -36,6 +36,10 @@ class LevelGoals {
   // Marks gates passed by the bus's move from `before` to `now` (plan view), or by the game.
   // True when a gate was passed.
   bool update(bl::Vec2 before, bl::Vec2 now);
+  // The next gate is behind the bus (the driver's own reckoning along its path).
+  void passNextGate() {
+    if (nextGate_ < gateCount()) ++nextGate_;
+  }
 
   // The bay of the spot to drive to, from the city's bays (a spot stands on its bay's
   // middle); a spot without one gets a bay of a bus's size where it stands.
