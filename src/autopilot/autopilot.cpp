@@ -25,6 +25,7 @@ constexpr float kRaySideOffset = 1.1f;  // m either side of the middle ray
 constexpr float kGroundNormalY = 0.6f;  // hits facing up more than this are road, not obstacles
 constexpr float kOvershoot = 2.5f;      // m past the mark before reversing to it
 constexpr float kRetreat = 9;           // m before the mark that a reverse to it goes back to
+constexpr float kOnMark = 0.5f;         // m from the mark where the bus is braked to a stop
 constexpr float kAtMark = 3;            // m from the mark within which standing in the bay counts
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kGateOnPath = 10;        // m: a gate this close to the path is passed with it
@@ -175,7 +176,7 @@ void Autopilot::drive(float dt) {
   const Vec2 target = plan_.path.pointAt(progress_ + lookAhead(std::fabs(speed), settings));
   const float steering = pursuitSteering(bus, target, car_->steeringLockAt(std::fabs(speed)));
   float wanted = speedAhead(plan_.path, progress_, plan_.stopAt, settings);
-  if (inTheBay && left < kAtMark) wanted = 0;
+  if (inTheBay && left < kOnMark) wanted = 0;
   const float room = obstacleDistance(bus, target) - settings.obstacleClearance;
   const float obstacleSpeed = speedToStopWithin(room, settings.obstacleBraking);
   const bool blocked = obstacleSpeed < wanted && obstacleSpeed < kStillKmh;
