@@ -30,7 +30,9 @@ struct Course {
   bool bay = false;  // a bay beside the lane at `bayNear`, facing `bayHeading`
   Vec2 bayNear{};
   float bayHeading = 0;
-  double seconds = 120;  // of game time allowed
+  double seconds = 120;     // of game time allowed
+  float bayOffLane = 3.8f;  // m from the lane's centre to the bay's axis
+  float minPath = 0;        // m the drive must at least take
 };
 
 const std::vector<Course>& courses() {
@@ -57,6 +59,28 @@ const std::vector<Course>& courses() {
        {0, 100},
        0,
        240},
+      {"a forecourt bay set back from the road",
+       {{{0, -150}, {0, 300}}},
+       {0, -100},
+       0,
+       {},
+       true,
+       {0, 120},
+       0,
+       120,
+       11},
+      // The last gate stands beside the bay: through it on the lane, then round the block into the bay.
+      {"a gate beside the bay",
+       {{{0, -50}, {0, 250}, {120, 250}, {120, -50}, {0, -50}}},
+       {0, 0},
+       0,
+       {{{0, 120}, 0}},
+       true,
+       {0, 120},
+       0,
+       240,
+       3.8f,
+       600},
   };
   return all;
 }
@@ -68,7 +92,7 @@ TEST(AutopilotDrive, PassesEveryGateInOrderAndStopsAtTheEndOrStraightInTheBay) {
     f.streets(c.streets);
     for (const GateAt& g : c.gates) f.gate(f.onLane(g.near, g.heading), g.heading);
     OrientedRect bay;
-    if (c.bay) bay = f.bay(f.onLane(c.bayNear, c.bayHeading), c.bayHeading);
+    if (c.bay) bay = f.bay(f.onLane(c.bayNear, c.bayHeading), c.bayHeading, c.bayOffLane);
     f.start(f.onLane(c.start, c.startHeading), c.startHeading);
     f.driveFor(c.seconds);
     f.frames(30);  // the handbrake the autopilot pulled takes hold
@@ -76,6 +100,7 @@ TEST(AutopilotDrive, PassesEveryGateInOrderAndStopsAtTheEndOrStraightInTheBay) {
     EXPECT_TRUE(f.autopilot->parked()) << f.autopilot->stateName() << " " << f.autopilot->problem();
     EXPECT_EQ(f.autopilot->gatesPassed(), static_cast<int>(c.gates.size()));
     EXPECT_EQ(f.errors(), "");
+    EXPECT_GE(f.autopilot->pathLength(), c.minPath);
     CarControl* car = f.hub->car();
     EXPECT_LT(car->Speed, 1);
     EXPECT_TRUE(car->isHandBrakePressed);

@@ -107,12 +107,12 @@ struct AutopilotFixture {
     g->transform().setEulerAngles({0, heading, 0});
   }
 
-  // A bay of a bus's size beside the kerb lane at `besideLane` (the lane's point), on its right,
-  // with a parking spot on its middle.
-  OrientedRect bay(bl::Vec2 besideLane, float heading) {
+  // A bay of a bus's size `offLane` metres right of the kerb lane at `besideLane` (the lane's
+  // point), with a parking spot on its middle.
+  OrientedRect bay(bl::Vec2 besideLane, float heading, float offLane = 3.8f) {
     Destination d;
     d.name = "Town";
-    d.bay.area = {besideLane + rightOf(headingVector(heading)) * 3.8f, {1.8f, 8}, heading};
+    d.bay.area = {besideLane + rightOf(headingVector(heading)) * offLane, {1.8f, 8}, heading};
     for (size_t i = 0; i < city->lanes.segments().size(); ++i) {
       const LaneSegment& s = city->lanes.segment(static_cast<int>(i));
       const float along = bl::dot(besideLane - s.start, s.direction);
