@@ -12,7 +12,6 @@
 namespace busline {
 
 using bl::Vec2;
-using bl::Vec3;
 
 namespace {
 
@@ -99,9 +98,12 @@ void Autopilot::replan() {
 
 void Autopilot::passGatesBehind() {
   for (;;) {
-    const size_t k = static_cast<size_t>(goals_.gatesPassed() - gatesBeforePlan_);
-    if (k >= gateAlong_.size() || progress_ < gateAlong_[k]) return;
-    goals_.passNextGate();
+    // A gate the path passes nowhere near is counted with the next one it does pass.
+    size_t k = static_cast<size_t>(goals_.gatesPassed() - gatesBeforePlan_);
+    size_t last = k;
+    while (last < gateAlong_.size() && !std::isfinite(gateAlong_[last])) ++last;
+    if (last >= gateAlong_.size() || progress_ < gateAlong_[last]) return;
+    for (; k <= last; ++k) goals_.passNextGate();
     attempts_ = 0;
   }
 }
@@ -111,7 +113,7 @@ void Autopilot::everyFrame() {
   const bool dialogOpen = dialogs_.update(engine(), engine().time().timePrecise());
   if (!takeBus()) return;
   if (Constants::isLevelComplete || Constants::isLevelFail) {
-    handOver(Pedal::None, false, 0);
+    handOver(Pedal::None, Constants::isLevelComplete, 0);
     state_ = State::Off;
     return;
   }
@@ -135,6 +137,12 @@ void Autopilot::everyFrame() {
   if (plan_.path.empty()) {
     replan();
     if (state_ == State::Off) return;
+    if (plan_.path.empty()) {
+      // Every gate and spot is behind the bus: nothing is left to drive to.
+      handOver(Pedal::None, true, 0);
+      stop("");
+      return;
+    }
     state_ = State::Driving;
   }
   const float dt = engine().time().deltaTime();
