@@ -14,8 +14,10 @@ namespace {
 // A gate this close behind the bus on its own lane is taken as passed.
 constexpr float kPassedGateSlack = 20;  // m
 constexpr float kBayRunUp = 10;         // m of straight lane before the swing into a bay begins
-constexpr float kSwingStart = 4;  // m before the bay where the swing of a bay right beside the lane begins
-constexpr float kSwingPerSideways = 1.5f;  // m further back per metre the bay lies off the lane
+// The swing into a bay begins this far before it, and further back the further the bay lies
+// off the lane, so that the bus comes in straight.
+constexpr float kSwingStart = 4;           // m
+constexpr float kSwingPerSideways = 1.5f;  // m per metre off the lane
 constexpr float kPastLastGate = 12;        // m the bus drives on through the last gate when no bay follows
 constexpr float kOnLane = 1;               // m from a lane's centre line that a gate standing on it may be
 
