@@ -20,6 +20,7 @@ constexpr float kMaxReverseKmh = 7;     // km/h the autopilot reverses at
 constexpr float kLookBack = 7;          // m behind the bus's middle that a reverse steers to
 constexpr float kRayHeight = 1.3f;      // m above the bus's origin
 constexpr float kRayRange = 40;         // m
+constexpr float kRearClearance = 5.5f;  // m from the rear axle to what stands behind, when reversing stops
 constexpr float kRaySideOffset = 1.1f;  // m either side of the middle ray
 constexpr float kGroundNormalY = 0.6f;  // hits facing up more than this are road, not obstacles
 constexpr float kOvershoot = 2.5f;      // m past the mark before reversing to it
@@ -185,7 +186,7 @@ void Autopilot::drive(float dt) {
   const float steering = pursuitSteering(bus, target, car_->steeringLockAt(std::fabs(speed)));
   float wanted = speedAhead(plan_.path, progress_, plan_.stopAt, settings);
   if (inTheBay && left < kOnMark) wanted = 0;
-  const float room = obstacleDistance(bus, target) - settings.obstacleClearance;
+  const float room = obstacleDistance(bus, target, false) - settings.obstacleClearance;
   const float obstacleSpeed = speedToStopWithin(room, settings.obstacleBraking);
   const bool blocked = obstacleSpeed < wanted && obstacleSpeed < kStillKmh;
   wanted = std::min(wanted, obstacleSpeed);
@@ -235,7 +236,9 @@ void Autopilot::backUp(float dt) {
   backingLeft_ -= dt;
   const bool timeUp = backUntilLeft_ <= 0 && backingLeft_ <= 0;
   const bool farEnough = backUntilLeft_ > 0 && plan_.stopAt - progress_ >= backUntilLeft_;
-  if (timeUp || farEnough || progress_ <= 0) state_ = State::Driving;
+  // Something close behind ends the reverse early: better another try forwards than a knock.
+  const bool blockedBehind = obstacleDistance(bus, target, true) < kRearClearance;
+  if (timeUp || farEnough || blockedBehind || progress_ <= 0) state_ = State::Driving;
 }
 
 void Autopilot::holdParked() {
@@ -294,12 +297,16 @@ bool Autopilot::inBay(const BusPose& bus) const {
   return bay_ && standsInBay(wheelContacts(), bus.heading, bay_->area, true, settings);
 }
 
-float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target) const {
+float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target, bool reversing) const {
   auto* physics = engine().system<bl::PhysicsWorld>();
   if (!physics) return bl::kInfinity;
-  const Vec2 front = bus.frontAxle();
-  Vec2 way = target - front;
-  way = bl::length(way) > 0.5f ? bl::normalized(way) : bus.forward();
+  // From the leading axle towards the steering target, in three rays across the bus's width.
+  const Vec2 from = reversing ? bus.rearAxle() : bus.frontAxle();
+  const Vec2 heading = reversing ? -bus.forward() : bus.forward();
+  Vec2 way = target - from;
+  // A target beside or behind the leading axle (a path's start) gives no way to look: straight on.
+  way =
+      bl::length(way) > 0.5f && bl::dot(bl::normalized(way), heading) > 0.5f ? bl::normalized(way) : heading;
   const float height = car_->transform().position().y + kRayHeight;
   bl::RayQuery query;
   query.maxDistance = kRayRange;
@@ -307,9 +314,9 @@ float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target) const {
   query.ignoreBody = body_.get();
   float nearest = bl::kInfinity;
   for (float offset : {0.0f, -kRaySideOffset, kRaySideOffset}) {
-    const Vec2 from = front + rightOf(bus.forward()) * offset;
+    const Vec2 start = from + rightOf(bus.forward()) * offset;
     bl::RaycastHit hit;
-    if (!physics->raycast(bl::fromXZ(from, height), bl::fromXZ(way, 0), hit, query)) continue;
+    if (!physics->raycast(bl::fromXZ(start, height), bl::fromXZ(way, 0), hit, query)) continue;
     if (hit.normal.y > kGroundNormalY) continue;
     nearest = std::min(nearest, hit.distance);
   }

@@ -74,7 +74,8 @@ class Autopilot : public bl::Component {
   BusPose pose() const;
   std::array<bl::Vec2, 4> wheelContacts() const;
   float signedSpeed() const;  // km/h, negative backwards
-  float obstacleDistance(const BusPose& bus, bl::Vec2 target) const;
+  // m from the leading axle to the nearest obstacle towards `target` (infinite: none in range).
+  float obstacleDistance(const BusPose& bus, bl::Vec2 target, bool reversing) const;
   bool inBay(const BusPose& bus) const;
 
   bl::Ref<InputManager> input_;

@@ -168,6 +168,36 @@ TEST(AutopilotDrive, BacksUpWhenStuckAndGivesUpWithAnErrorAfterItsTries) {
   EXPECT_FALSE(f.hub->car()->isAcceleratorPressed);
 }
 
+TEST(AutopilotDrive, AReverseStopsShortOfAWallBehind) {
+  AutopilotFixture f;
+  f.streets({{{0, -50}, {0, 400}}});
+  f.gate(f.onLane({0, 300}, 0), 0);
+  bl::Object* kerb = f.engine.createObject("Kerb");
+  kerb->transform().setPosition(bl::fromXZ(f.onLane({0, 30}, 0), 0.4f));
+  kerb->addComponent<bl::BoxCollider>()->setSize({30, 0.8f, 1});
+  const bl::Vec2 start = f.onLane({0, 12}, 0);
+  const float wallFace = start.y - 7;
+  bl::Object* wall = f.engine.createObject("Wall");
+  wall->transform().setPosition(bl::fromXZ({start.x, wallFace - 0.5f}, 2));
+  wall->addComponent<bl::BoxCollider>()->setSize({30, 4, 1});
+  f.start(start, 0);
+  f.autopilot->maxAttempts = 2;
+  f.autopilot->backingSeconds = 10;  // long enough to reach the wall, were it not seen
+  CarControl* car = f.hub->car();
+  float closest = bl::kInfinity;  // m between the rear axle and the wall
+  bool backedUp = false;
+  for (int i = 0; i < 60 * 60 && f.autopilot->state() != Autopilot::State::Off; ++i) {
+    f.frames(1);
+    const float rearAxle =
+        (car->Wheel_RL->transform().position().z + car->Wheel_RR->transform().position().z) / 2;
+    closest = std::min(closest, rearAxle - wallFace);
+    backedUp = backedUp || f.autopilot->state() == Autopilot::State::Backing;
+  }
+  EXPECT_TRUE(backedUp);
+  EXPECT_EQ(f.autopilot->state(), Autopilot::State::Off);
+  EXPECT_GT(closest, 4) << "reversed up to the wall";
+}
+
 TEST(AutopilotDrive, TapsTheObjectiveOkOnceItShowsAndDoesNotDriveMeanwhile) {
   AutopilotFixture f;
   f.streets({{{0, -50}, {0, 400}}});
