@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/city/city_benchmark.h"
+#include "game/autopilot_bench.h"
 #include "game/frame_bench.h"
 #include "game/startup_bench.h"
 #include "game/step_bench.h"
@@ -16,6 +17,7 @@ namespace busline {
 
 int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
   const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
+      {"autopilot", runAutopilotBench},
       {"city", runCityBenchmark},
       {"city-step",
        [&options](bl::Engine& engine, std::ostream& out) {
