@@ -14,6 +14,7 @@
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "traffic/traffic_types.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -35,6 +36,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelContent(engine);
   registerMissionTypes(engine);
   registerReplayTypes(engine);
+  registerTrafficTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
