@@ -27,8 +27,8 @@ namespace {
 constexpr float kCarSuspensionTravel = 0.2f;     // m
 constexpr float kCarSuspensionTarget = 0.5f;     // rest point along the travel
 constexpr float kCarWheelInset = 0.24f;          // m from the body's side to the wheel's centre
-constexpr float kBrakingDeceleration = 6.5f;  // m/s^2 the brakes and the speed cap give a car
-constexpr float kAiSensorLength = 10;         // m ahead of the bumper: room to stop from cruising speed
+constexpr float kBrakingDeceleration = 7.0f;  // m/s^2 the brakes and the speed cap give a car
+constexpr float kAiSensorLength = 14;         // m ahead of the bumper: room to stop from cruising speed
 constexpr float kNodePathSensorLength = 6;    // m
 constexpr float kCarAntiRoll = 6000;             // N per unit of travel difference
 

@@ -33,10 +33,13 @@ bool isObstacle(const bl::Object& o) {
 
 }  // namespace
 
-void ESVehicleAI::onCreate() { backuptopspeed = topspeed; }
+void ESVehicleAI::onCreate() {
+  backuptopspeed = topspeed;
+  CarRb = object().getComponent<bl::RigidBody>();
+}
 
 void ESVehicleAI::onFirstFrame() {
-  CarRb = object().getComponent<bl::RigidBody>();
+  if (!CarRb) CarRb = object().getComponent<bl::RigidBody>();
   findPlayer();
 }
 
@@ -91,10 +94,15 @@ void ESVehicleAI::limitSpeed(float dt) {
   const bl::Vec3 v = CarRb->velocity();
   const float speed = bl::length(v);
   currentspeed = speed * kSpeedUnitsPerMetrePerSecond;
+  const float previous = lastSpeed_;
+  lastSpeed_ = speed;
   if (currentspeed <= topspeed) return;
   const float cap = std::max(0.0f, topspeed) / kSpeedUnitsPerMetrePerSecond;
-  const float wanted = brakeDeceleration > 0 ? std::max(cap, speed - brakeDeceleration * dt) : cap;
+  // Measured from the last step's speed, so that the brakes' own pull counts towards the rate.
+  const float wanted = brakeDeceleration > 0 ? std::max(cap, previous - brakeDeceleration * dt) : cap;
+  if (wanted >= speed) return;
   CarRb->setVelocity(speed > 0 ? v * (wanted / speed) : v);
+  lastSpeed_ = wanted;
 }
 
 void ESVehicleAI::copyWheelPoses() {
@@ -161,6 +169,12 @@ void ESVehicleAI::ReturnTopseed() {
 }
 
 void ESVehicleAI::ResetStats() { didPassSignal_ = false; }
+
+void ESVehicleAI::holdAtZero() {
+  topspeed = 0;
+  // The wait for the top speed starts when the hold ends, not while the car still stands.
+  returnspeedrout_ = 0;
+}
 
 void ESVehicleAI::drawNextTarget(const ESNodeManager& node) {
   const int n = static_cast<int>(node.ConnectedNode.size());
@@ -236,7 +250,7 @@ void ESVehicleAI::Behaviour() {
   if (TriggerObject && !TriggerObject->activeInHierarchy()) TriggerObject = nullptr;
   if (TriggerObject) {
     if (isObstacle(*TriggerObject)) {
-      topspeed = 0;
+      holdAtZero();
       forcereturnspeed = true;
       TriggerObjectBraking = true;
     }
@@ -250,7 +264,7 @@ void ESVehicleAI::Behaviour() {
     }
     TriggerObjectBraking = false;
   }
-  if (Stop) topspeed = 0;
+  if (Stop) holdAtZero();
   Trafficlightbraking = Stop;
   if (trafficlightctrl) {
     if (trafficlightctrl->red) {

@@ -92,9 +92,11 @@ class ESVehicleAI : public bl::Component {
   void findPlayer();
   bool allWheelsGrounded() const;
   bool isOwnCollider(const bl::Collider& other) const;
+  void holdAtZero();
 
   float returnspeedrout_ = 0;  // s toward restoring the top speed
   double returnspeedStamp_ = -1;  // game time of the last accumulation: once per frame or step
+  float lastSpeed_ = 0;        // m/s after the last step's speed limit
   float OldRot_ = 0;           // deg, yaw at the last balance step
   bool didPassSignal_ = false;
   float playerLookupIn_ = 0;   // s until the bus is looked for again

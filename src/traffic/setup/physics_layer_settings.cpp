@@ -1,8 +1,10 @@
 #include "traffic/setup/physics_layer_settings.h"
 
 #include <sstream>
+#include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -41,8 +43,12 @@ void PhysicsLayerSettings::reject(const std::string& rule, const std::string& wh
                        "; skipped");
 }
 
-void PhysicsLayerSettings::applyRule(const std::string& rule) {
-  auto* physics = engine().system<bl::PhysicsWorld>();
+void PhysicsLayerSettings::applyRule(const std::string& rule, bl::LayerMatrix& matrix) {
+  auto meet = [&matrix](int a, int b, bool collide) {
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      matrix[x] = collide ? matrix[x] | bl::layerBit(y) : matrix[x] & ~bl::layerBit(y);
+    }
+  };
   const std::vector<std::string> w = wordsOf(rule);
   if (w.size() != 3 || (w[1] != "only" && w[1] != "never")) {
     reject(rule, "is not '<layer> only <layers,...>' or '<layer> never <layers,...>'");
@@ -63,18 +69,22 @@ void PhysicsLayerSettings::applyRule(const std::string& rule) {
     others.push_back(other);
   }
   if (w[1] == "only") {
-    for (int other = 0; other < bl::kLayerCount; ++other) physics->setLayerCollision(layer, other, false);
+    for (int other = 0; other < bl::kLayerCount; ++other) meet(layer, other, false);
   }
-  for (int other : others) physics->setLayerCollision(layer, other, w[1] == "only");
+  for (int other : others) meet(layer, other, w[1] == "only");
 }
 
 void PhysicsLayerSettings::apply() {
-  if (!engine().system<bl::PhysicsWorld>()) return;
+  auto* physics = engine().system<bl::PhysicsWorld>();
+  if (!physics) return;
   if (layers.size() > static_cast<size_t>(bl::kLayerCount)) {
     engine().log().error("PhysicsLayerSettings on '" + object().path() + "': " + std::to_string(layers.size()) +
                          " layer names, more than the 32 layers there are; the rest are ignored");
   }
-  for (const std::string& rule : rules) applyRule(rule);
+  bl::LayerMatrix matrix = bl::layerMatrix(*physics);
+  for (const std::string& rule : rules) applyRule(rule, matrix);
+  // In one go: each change of the matrix makes the broad phase look at every collider again.
+  bl::setLayerMatrix(*physics, matrix);
 }
 
 void PhysicsLayerSettings::onCreate() { apply(); }

@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/layer_matrix.h"
 
 namespace busline {
 
@@ -27,7 +28,7 @@ class PhysicsLayerSettings : public bl::Component {
   static void describe(bl::TypeBuilder<PhysicsLayerSettings>& t);
 
  private:
-  void applyRule(const std::string& rule);
+  void applyRule(const std::string& rule, bl::LayerMatrix& matrix);
   void reject(const std::string& rule, const std::string& why);
 };
 

@@ -97,7 +97,7 @@ void TrafficSetup::setUpNodePaths(const CityInfo& city) {
   bl::Object* spawner = engine().createObject("Node Path Spawner", &transform(), false);
   auto* s = spawner->addComponent<TrafficVehicleSpawner>();
   s->vehiclesArray = nodePathCarTemplates();
-  s->density = density;
+  s->density = density * nodePathShare;
   spawner->setActive(true);
 }
 
@@ -116,6 +116,7 @@ void TrafficSetup::onCreate() {
 void TrafficSetup::describe(bl::TypeBuilder<TrafficSetup>& t) {
   t.field("traffic", &TrafficSetup::traffic)
       .field("density", &TrafficSetup::density)
+      .field("nodePathShare", &TrafficSetup::nodePathShare)
       .field("signalDuration", &TrafficSetup::signalDuration)
       .field("aiTurnSeconds", &TrafficSetup::aiTurnSeconds)
       .field("aiAmberSeconds", &TrafficSetup::aiAmberSeconds);
