@@ -25,7 +25,10 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
       {"handling", runHandlingBench},
       {"frame", runFrameBench},
       {"startup", runStartupBench},
-      {"traffic", [&options](bl::Engine& e, std::ostream& out) { return runTrafficBench(e, out, options.seconds.value_or(30)); }},
+      {"traffic",
+       [&options](bl::Engine& e, std::ostream& out) {
+         return runTrafficBench(e, out, options.seconds.value_or(30));
+       }},
   };
   auto it = benches.find(options.bench);
   if (it != benches.end()) return it->second(engine, std::cout);

@@ -28,7 +28,8 @@ double runFor(bl::Engine& engine, double seconds) {
 
 std::vector<bl::Object*> nodePathCars(bl::Engine& engine) {
   std::vector<bl::Object*> cars;
-  for (TrafficVehicleScript* c : engine.findObjectsOfType<TrafficVehicleScript>()) cars.push_back(&c->object());
+  for (TrafficVehicleScript* c : engine.findObjectsOfType<TrafficVehicleScript>())
+    cars.push_back(&c->object());
   return cars;
 }
 

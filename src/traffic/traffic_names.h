@@ -4,10 +4,10 @@
 
 namespace busline {
 
-inline constexpr const char* kPlayerBusTag = "Car";             // root of the player's bus
-inline constexpr const char* kNodePathCarTag = "Vehicle";       // root of a node-path car
-inline constexpr const char* kAiCarTag = "AIVehicle";           // root of an AI car (its own colliders)
-inline constexpr const char* kAiPoolName = "AI";                // the root object every AI car sits under
+inline constexpr const char* kPlayerBusTag = "Car";        // root of the player's bus
+inline constexpr const char* kNodePathCarTag = "Vehicle";  // root of a node-path car
+inline constexpr const char* kAiCarTag = "AIVehicle";      // root of an AI car (its own colliders)
+inline constexpr const char* kAiPoolName = "AI";           // the root object every AI car sits under
 inline constexpr const char* kCarFrontColliderName = "Car Front Collider";
 inline constexpr const char* kStopVehicleMessage = "StopVehicle";
 

@@ -130,7 +130,7 @@ TEST(AiDriver, OnlyTheLightLeavingTheSensorEndsARedLightHold) {
 
 TEST(AiDriver, ATurnAheadCapsTheSpeedAtOnceOrAtTheBrakingRate) {
   struct Case {
-    float brakeDeceleration;  // m/s^2
+    float brakeDeceleration;    // m/s^2
     float lowSpeed, highSpeed;  // speed units one frame after the cap
   };
   for (const Case c : {Case{0, 0, 15.2f}, Case{7.0f, 30, 40}}) {
@@ -220,7 +220,8 @@ std::vector<bl::Vec3> forkRun(uint64_t seed) {
   f.engine.random().setSeed(seed);
   auto main = f.street({0, 0, 0}, 9);
   auto branch = f.street({12, 0, 110}, 4, 25, "B");
-  for (bl::Object* n : branch) n->transform().setPosition(n->transform().position() + bl::Vec3{n->transform().position().z - 110, 0, 0});
+  for (bl::Object* n : branch)
+    n->transform().setPosition(n->transform().position() + bl::Vec3{n->transform().position().z - 110, 0, 0});
   main[4]->getComponent<ESNodeManager>()->ConnectedNode.emplace_back(branch[0]);
   ESVehicleAI* car = f.aiCar({0, 0.05f, 2}, *main[1]);
   std::vector<bl::Vec3> samples;

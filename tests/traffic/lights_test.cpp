@@ -30,13 +30,12 @@ TEST(NodePathLights, ThreeLightsTakeTheirTurnsOneAtATime) {
     lights.push_back(light);
   }
   struct Moment {
-    double t;            // s
-    int states[3];       // each light's state, 1 red, 2 before green, 3 green, 4 after green
+    double t;       // s
+    int states[3];  // each light's state, 1 red, 2 before green, 3 green, 4 after green
   };
   const Moment moments[] = {
-      {5, {3, 1, 1}},  {10.5, {4, 1, 1}}, {12, {1, 1, 1}},  {13.5, {1, 2, 1}},
-      {20, {1, 3, 1}}, {24.5, {1, 4, 1}}, {27.5, {1, 1, 2}}, {35, {1, 1, 3}},
-      {41.5, {2, 1, 1}}, {50, {3, 1, 1}},
+      {5, {3, 1, 1}},    {10.5, {4, 1, 1}}, {12, {1, 1, 1}}, {13.5, {1, 2, 1}}, {20, {1, 3, 1}},
+      {24.5, {1, 4, 1}}, {27.5, {1, 1, 2}}, {35, {1, 1, 3}}, {41.5, {2, 1, 1}}, {50, {3, 1, 1}},
   };
   double now = 0;
   for (const Moment& m : moments) {
@@ -112,8 +111,8 @@ TEST(AiLights, OneGroupAtATimeGreenForTwentyEightSecondsThenAmberForTwo) {
     bool green[2], amber[2];
   };
   const Span spans[] = {
-      {0.5, 27.5, {true, false}, {false, false}}, {28.5, 59.5, {false, false}, {true, false}},
-      {60.5, 87.5, {false, true}, {false, false}}, {88.5, 89.5, {false, false}, {false, true}},
+      {0.5, 27.5, {true, false}, {false, false}},   {28.5, 59.5, {false, false}, {true, false}},
+      {60.5, 87.5, {false, true}, {false, false}},  {88.5, 89.5, {false, false}, {false, true}},
       {90.5, 117.5, {true, false}, {false, false}}, {118.5, 119.5, {false, false}, {true, false}},
   };
   double now = 0;

@@ -33,7 +33,8 @@ struct NodePathFixture : TrafficFixture {
     bl::Object* p = engine.createObject("Path");
     p->setTag(kPathNodesTag);
     bl::Object* single = engine.createObject("Single Lane", &p->transform());
-    for (int i = 0; i < singleNodes; ++i) node(*single, "Traffic Node", {x, 0, 10.0f * static_cast<float>(i)});
+    for (int i = 0; i < singleNodes; ++i)
+      node(*single, "Traffic Node", {x, 0, 10.0f * static_cast<float>(i)});
     bl::Object* lanes = engine.createObject("Double Lane", &p->transform());
     bl::Object* lane = engine.createObject("Lane", &lanes->transform());
     for (int g = 0; g < groups; ++g) {
@@ -90,7 +91,8 @@ TEST(NodePathSpawner, EdgeCasesOfTheLayouts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NodePathFixture f;
-    for (int p = 0; p < c.paths; ++p) f.path(20.0f * static_cast<float>(p), c.singleNodes, c.groups, c.perGroup);
+    for (int p = 0; p < c.paths; ++p)
+      f.path(20.0f * static_cast<float>(p), c.singleNodes, c.groups, c.perGroup);
     f.spawner(c.doubleLane, c.models ? nodePathCarTemplates() : std::vector<std::string>{});
     f.run(0.05);
     EXPECT_EQ(f.carCount(), c.cars);
@@ -138,7 +140,8 @@ TEST(NodePathCars, AForkSendsCarsBothWaysAndAForkWithoutBranchesKeepsItsLink) {
     EXPECT_EQ(decider->m_connectedNode->getComponent<TrafficPathNode>(), driver->m_pathNode.get())
         << "the branch drawn last is the fork's link";
   }
-  EXPECT_EQ(seen, (std::set<TrafficPathNode*>{a->getComponent<TrafficPathNode>(), b->getComponent<TrafficPathNode>()}));
+  EXPECT_EQ(seen, (std::set<TrafficPathNode*>{a->getComponent<TrafficPathNode>(),
+                                              b->getComponent<TrafficPathNode>()}));
 
   decider->m_possibleNodes.clear();
   decider->m_connectedNode = a;
@@ -159,7 +162,8 @@ TEST(NodePathSensor, HoldsTheCarUntilEveryBlockerHasLeft) {
   second->transform().setPosition({-40, 0, 0});
   auto* firstBody = first->transform().find("Body")->object().getComponent<bl::BoxCollider>();
   auto* secondBody = second->transform().find("Body")->object().getComponent<bl::BoxCollider>();
-  auto* secondFront = second->transform().find(kCarFrontColliderName)->object().getComponent<bl::BoxCollider>();
+  auto* secondFront =
+      second->transform().find(kCarFrontColliderName)->object().getComponent<bl::BoxCollider>();
 
   sensor->onTriggerEnter(*secondFront);
   EXPECT_TRUE(driver->canMove) << "another car's front trigger does not count";

@@ -99,8 +99,8 @@ TEST(AiSpawning, ASpotNearTheBusGetsNoCarAndNoTemplatesSpawnNothing) {
 TEST(AiCulling, AFlippedCarFarFromTheBusGoesAfterFiveSecondsInAll) {
   struct Case {
     const char* name;
-    bl::Vec3 rotation;  // Euler degrees
-    float busDistance;  // m
+    bl::Vec3 rotation;                  // Euler degrees
+    float busDistance;                  // m
     std::vector<double> flippedSpells;  // s, with 2 s upright between them
     bool destroyed;
   };

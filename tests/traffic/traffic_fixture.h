@@ -32,10 +32,12 @@ struct TrafficFixture : LevelFixture {
   }
 
   // `count` nodes along +z from `start`, `spacing` apart, each linked to the next.
-  std::vector<bl::Object*> street(bl::Vec3 start, int count, float spacing = 25, const std::string& prefix = "S") {
+  std::vector<bl::Object*> street(bl::Vec3 start, int count, float spacing = 25,
+                                  const std::string& prefix = "S") {
     std::vector<bl::Object*> nodes;
     for (int i = 0; i < count; ++i) {
-      nodes.push_back(aiNode(prefix + std::to_string(i), start + bl::Vec3{0, 0, spacing * static_cast<float>(i)}));
+      nodes.push_back(
+          aiNode(prefix + std::to_string(i), start + bl::Vec3{0, 0, spacing * static_cast<float>(i)}));
       if (i > 0) nodes[i - 1]->getComponent<ESNodeManager>()->NextNode = nodes[i];
     }
     return nodes;

@@ -17,8 +17,8 @@ constexpr bl::Color kCarTailLamp{0.85f, 0.12f, 0.10f, 1};
 constexpr bl::Color kCarTyre{0.10f, 0.10f, 0.11f, 1};
 constexpr bl::Color kCarHub{0.70f, 0.71f, 0.74f, 1};
 constexpr bl::Color kCarWhite{0.95f, 0.95f, 0.93f, 1};
-constexpr float kCarTyreWidth = 0.22f;  // m
-constexpr float kCarGlassInset = 0.06f; // m the cabin sits inside the body's sides
+constexpr float kCarTyreWidth = 0.22f;   // m
+constexpr float kCarGlassInset = 0.06f;  // m the cabin sits inside the body's sides
 
 // The cabin's side outline (z forward, y up): glass with a painted roof on top.
 std::vector<bl::Vec2> cabinOutline(const CarModel& m) {
@@ -37,7 +37,8 @@ void addCabin(bl::MeshBuilder& b, const CarModel& m) {
   const std::vector<bl::Vec2> outline = cabinOutline(m);
   const float roofFront = outline[1].x, roofBack = outline[2].x;
   b.setColor(m.paint);
-  b.addBox({0, m.roofTop - 0.03f, (roofFront + roofBack) * 0.5f}, {2 * half + 0.04f, 0.06f, roofFront - roofBack});
+  b.addBox({0, m.roofTop - 0.03f, (roofFront + roofBack) * 0.5f},
+           {2 * half + 0.04f, 0.06f, roofFront - roofBack});
 }
 
 void addPickupBed(bl::MeshBuilder& b, const CarModel& m) {

@@ -16,15 +16,15 @@ struct CarModel {
   std::string name;
   CarShape shape = CarShape::Sedan;
   CarExtra extra = CarExtra::None;
-  float length = 4.3f;       // m
-  float width = 1.8f;        // m
-  float bodyTop = 1.0f;      // m above the ground: the top of the lower body
-  float roofTop = 1.45f;     // m above the ground
-  float clearance = 0.3f;    // m under the body
-  float cabinFront = 0.6f;   // m from the centre: where the windscreen meets the bonnet
-  float cabinBack = -1.4f;   // m from the centre: where the rear window meets the boot
-  float wheelRadius = 0.32f; // m
-  float wheelbase = 2.6f;    // m
+  float length = 4.3f;        // m
+  float width = 1.8f;         // m
+  float bodyTop = 1.0f;       // m above the ground: the top of the lower body
+  float roofTop = 1.45f;      // m above the ground
+  float clearance = 0.3f;     // m under the body
+  float cabinFront = 0.6f;    // m from the centre: where the windscreen meets the bonnet
+  float cabinBack = -1.4f;    // m from the centre: where the rear window meets the boot
+  float wheelRadius = 0.32f;  // m
+  float wheelbase = 2.6f;     // m
   bl::Color paint;
   float mass = 1200;         // kg
   float engineTorque = 260;  // N*m on every wheel

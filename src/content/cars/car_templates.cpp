@@ -24,13 +24,13 @@ namespace busline {
 
 namespace {
 
-constexpr float kCarSuspensionTravel = 0.2f;     // m
-constexpr float kCarSuspensionTarget = 0.5f;     // rest point along the travel
-constexpr float kCarWheelInset = 0.24f;          // m from the body's side to the wheel's centre
+constexpr float kCarSuspensionTravel = 0.2f;  // m
+constexpr float kCarSuspensionTarget = 0.5f;  // rest point along the travel
+constexpr float kCarWheelInset = 0.24f;       // m from the body's side to the wheel's centre
 constexpr float kBrakingDeceleration = 7.0f;  // m/s^2 the brakes and the speed cap give a car
 constexpr float kAiSensorLength = 14;         // m ahead of the bumper: room to stop from cruising speed
 constexpr float kNodePathSensorLength = 6;    // m
-constexpr float kCarAntiRoll = 6000;             // N per unit of travel difference
+constexpr float kCarAntiRoll = 6000;          // N per unit of travel difference
 
 // Meshes are made once per model and shared by every car of it.
 using CarMeshCache = std::map<std::string, CarMeshes>;
@@ -50,7 +50,8 @@ bl::Object* child(bl::Engine& engine, bl::Object& parent, const std::string& nam
   return o;
 }
 
-void draw(bl::Object& o, const std::shared_ptr<bl::Mesh>& mesh, const std::shared_ptr<bl::Material>& material) {
+void draw(bl::Object& o, const std::shared_ptr<bl::Mesh>& mesh,
+          const std::shared_ptr<bl::Material>& material) {
   auto* r = o.addComponent<bl::MeshRenderer>();
   r->setMesh(mesh);
   r->setSharedMaterial(material);
@@ -90,8 +91,10 @@ struct CarWheelPlace {
   float side;  // -1 left, 1 right
   bool front;
 };
-constexpr CarWheelPlace kCarWheels[4] = {
-    {"Wheel_FL", "FL", -1, true}, {"Wheel_FR", "FR", 1, true}, {"Wheel_RL", "RL", -1, false}, {"Wheel_RR", "RR", 1, false}};
+constexpr CarWheelPlace kCarWheels[4] = {{"Wheel_FL", "FL", -1, true},
+                                         {"Wheel_FR", "FR", 1, true},
+                                         {"Wheel_RL", "RL", -1, false},
+                                         {"Wheel_RR", "RR", 1, false}};
 
 bl::Vec3 wheelCentre(const CarModel& m, const CarWheelPlace& w) {
   return {w.side * (m.width * 0.5f - kCarWheelInset), m.wheelRadius, (w.front ? 0.5f : -0.5f) * m.wheelbase};
@@ -109,8 +112,12 @@ void setUpWheel(bl::WheelCollider& w, const CarModel& m) {
 
 }  // namespace
 
-std::string aiCarTemplate(const CarModel& model) { return "Prefabs/Traffic/AI/" + model.name; }
-std::string nodePathCarTemplate(const CarModel& model) { return "Prefabs/Traffic/NodePath/" + model.name; }
+std::string aiCarTemplate(const CarModel& model) {
+  return "Prefabs/Traffic/AI/" + model.name;
+}
+std::string nodePathCarTemplate(const CarModel& model) {
+  return "Prefabs/Traffic/NodePath/" + model.name;
+}
 
 std::vector<std::string> aiCarTemplates() {
   std::vector<std::string> out;
@@ -158,7 +165,8 @@ bl::Object* buildAiCarWith(bl::Engine& engine, const CarModel& m, const CarMeshe
   ai->Brakefroce = m.mass * kBrakingDeceleration * m.wheelRadius / 4;
   ai->brakingDrag = 0;
 
-  bl::Object* sensor = child(engine, *root, "Sensor", {0, 0, m.length * 0.5f}, kAiCarTag, kTrafficSensorLayer);
+  bl::Object* sensor =
+      child(engine, *root, "Sensor", {0, 0, m.length * 0.5f}, kAiCarTag, kTrafficSensorLayer);
   box(*sensor, {0, 1.0f, kAiSensorLength * 0.5f}, {1.4f, 1.0f, kAiSensorLength}, true);
 
   root->addComponent<ESCheckFlip>();
@@ -191,11 +199,12 @@ bl::Object* buildNodePathCarWith(bl::Engine& engine, const CarModel& m, const Ca
     draw(*mesh, meshes.wheel, busMaterials(engine).body);
     driver->wheels.emplace_back(mesh);
   }
-  bl::Object* sensor = child(engine, *root, "Sensor", {0, 0.9f, m.length * 0.5f}, nullptr, kTrafficSensorLayer);
+  bl::Object* sensor =
+      child(engine, *root, "Sensor", {0, 0.9f, m.length * 0.5f}, nullptr, kTrafficSensorLayer);
   box(*sensor, {0, 0, kNodePathSensorLength * 0.5f + 0.2f}, {1.4f, 0.9f, kNodePathSensorLength}, true);
   sensor->addComponent<VehicleColliderScript>();
-  bl::Object* front =
-      child(engine, *root, kCarFrontColliderName, {0, 0.8f, m.length * 0.5f - 0.3f}, nullptr, kTrafficSensorLayer);
+  bl::Object* front = child(engine, *root, kCarFrontColliderName, {0, 0.8f, m.length * 0.5f - 0.3f}, nullptr,
+                            kTrafficSensorLayer);
   box(*front, {}, {1.4f, 0.8f, 0.6f}, true);
   return root;
 }

@@ -8,10 +8,10 @@
 namespace busline {
 
 namespace {
-constexpr float kSideDot = 0.125f;      // |up . down| below this: on its side
-constexpr float kRolledDot = 0.825f;    // |right . down| above this: rolled over
+constexpr float kSideDot = 0.125f;    // |up . down| below this: on its side
+constexpr float kRolledDot = 0.825f;  // |right . down| above this: rolled over
 constexpr float kFlippedSeconds = 5;
-constexpr float kRemoveBeyond = 100;    // m from the bus
+constexpr float kRemoveBeyond = 100;  // m from the bus
 }  // namespace
 
 bool ESCheckFlip::isFlipped(const bl::Transform& car) {
@@ -20,13 +20,15 @@ bool ESCheckFlip::isFlipped(const bl::Transform& car) {
   return upDown > 0 || std::fabs(upDown) < kSideDot || std::fabs(bl::dot(car.right(), down)) > kRolledDot;
 }
 
-void ESCheckFlip::onFirstFrame() { player = engine().findWithTag(kPlayerBusTag); }
+void ESCheckFlip::onFirstFrame() {
+  player = engine().findWithTag(kPlayerBusTag);
+}
 
 void ESCheckFlip::everyFrame() {
   if (!player || !isFlipped(transform())) return;
   mytime += engine().time().deltaTime();
-  if (mytime > kFlippedSeconds &&
-      bl::sqrLength(player->transform().position() - transform().position()) > kRemoveBeyond * kRemoveBeyond) {
+  if (mytime > kFlippedSeconds && bl::sqrLength(player->transform().position() - transform().position()) >
+                                      kRemoveBeyond * kRemoveBeyond) {
     engine().destroy(&object());
   }
 }

@@ -19,11 +19,11 @@ namespace busline {
 namespace {
 
 constexpr float kReturnTopSpeedSeconds = 1.5f;
-constexpr float kNextTargetDrawRadius = 50;  // m from the target node within which the branch is drawn
-constexpr float kDeadEndRadius = 5;          // m
-constexpr float kObstacleReleaseRadius = 20; // m
-constexpr float kBalanceMaxYawStep = 10;     // deg; a larger jump (across 0/360) is skipped
-constexpr float kWheelMeshMinSpeed = 0.09f;  // speed units
+constexpr float kNextTargetDrawRadius = 50;   // m from the target node within which the branch is drawn
+constexpr float kDeadEndRadius = 5;           // m
+constexpr float kObstacleReleaseRadius = 20;  // m
+constexpr float kBalanceMaxYawStep = 10;      // deg; a larger jump (across 0/360) is skipped
+constexpr float kWheelMeshMinSpeed = 0.09f;   // speed units
 constexpr float kSignalPassedSeconds = 5;
 constexpr float kPlayerLookupSeconds = 1;
 
@@ -168,7 +168,9 @@ void ESVehicleAI::ReturnTopseed() {
   }
 }
 
-void ESVehicleAI::ResetStats() { didPassSignal_ = false; }
+void ESVehicleAI::ResetStats() {
+  didPassSignal_ = false;
+}
 
 void ESVehicleAI::holdAtZero() {
   topspeed = 0;
@@ -191,7 +193,8 @@ void ESVehicleAI::drawNextTarget(const ESNodeManager& node) {
 bool ESVehicleAI::nextTargetFollows(const ESNodeManager& node) const {
   if (!NextTarget) return false;
   if (NextTarget == node.NextNode) return true;
-  return std::find(node.ConnectedNode.begin(), node.ConnectedNode.end(), NextTarget) != node.ConnectedNode.end();
+  return std::find(node.ConnectedNode.begin(), node.ConnectedNode.end(), NextTarget) !=
+         node.ConnectedNode.end();
 }
 
 void ESVehicleAI::CheckDist() {

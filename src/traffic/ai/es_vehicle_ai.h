@@ -27,32 +27,32 @@ inline constexpr float kSpeedUnitsPerMetrePerSecond = 3.6128316f;
 
 class ESVehicleAI : public bl::Component {
  public:
-  bl::Ref<bl::Object> TargetNode;  // the node driven to (with an ESNodeManager)
+  bl::Ref<bl::Object> TargetNode;                      // the node driven to (with an ESNodeManager)
   std::vector<bl::Ref<bl::WheelCollider>> frontwheel;  // steered, driven and braked
   std::vector<bl::Ref<bl::WheelCollider>> rearwheel;   // driven and braked
   std::vector<bl::Ref<bl::Object>> frontwheelmeshes;
   std::vector<bl::Ref<bl::Object>> rearwheelmeshes;
-  float EngineTorque = 300;     // N*m on every wheel
-  float Brakefroce = 50000;     // N*m on every wheel while braking
-  float maxsteerangle = 35;     // deg at full lock
-  float targetangle = 0;        // deg the front wheels steer to
-  float turnspeed = 100;        // 1/s, rate of the steer interpolation
+  float EngineTorque = 300;         // N*m on every wheel
+  float Brakefroce = 50000;         // N*m on every wheel while braking
+  float maxsteerangle = 35;         // deg at full lock
+  float targetangle = 0;            // deg the front wheels steer to
+  float turnspeed = 100;            // 1/s, rate of the steer interpolation
   float SteerBalanceFactor = 0.5f;  // share of each heading change the velocity follows, 0..1
-  float topspeed = 150;         // speed units, the cap now
-  float CautiosAngle = 20;      // deg of turn above which the car slows
-  float CautiosSpeed = 15;      // speed units in turns and at junctions
-  bool SmartDelect = true;      // switch off at a dead end
-  float SpawnDistance = 1000;   // m from the bus beyond which the car switches off
-  bl::Ref<bl::Object> player;   // the bus
-  float DistanceApart = 20.5f;  // m, arrival radius
+  float topspeed = 150;             // speed units, the cap now
+  float CautiosAngle = 20;          // deg of turn above which the car slows
+  float CautiosSpeed = 15;          // speed units in turns and at junctions
+  bool SmartDelect = true;          // switch off at a dead end
+  float SpawnDistance = 1000;       // m from the bus beyond which the car switches off
+  bl::Ref<bl::Object> player;       // the bus
+  float DistanceApart = 20.5f;      // m, arrival radius
   bool forcereturnspeed = false;
-  float currentspeed = 0;       // speed units
-  float Brakemul = 0;           // 1 while braking
-  float backuptopspeed = 0;     // speed units, the normal cap
+  float currentspeed = 0;    // speed units
+  float Brakemul = 0;        // 1 while braking
+  float backuptopspeed = 0;  // speed units, the normal cap
   bl::Ref<bl::RigidBody> CarRb;
   bl::Ref<bl::Object> NextTarget;
   bool SpeedClamped = false;
-  bool Stop = false;            // held by a red light
+  bool Stop = false;  // held by a red light
   bl::Ref<ESTrafficLghtCtrl> trafficlightctrl;
   bl::Ref<bl::Object> TriggerObject;  // the obstacle in the sensor
   bool Trafficlightbraking = false;
@@ -94,12 +94,12 @@ class ESVehicleAI : public bl::Component {
   bool isOwnCollider(const bl::Collider& other) const;
   void holdAtZero();
 
-  float returnspeedrout_ = 0;  // s toward restoring the top speed
+  float returnspeedrout_ = 0;     // s toward restoring the top speed
   double returnspeedStamp_ = -1;  // game time of the last accumulation: once per frame or step
-  float lastSpeed_ = 0;        // m/s after the last step's speed limit
-  float OldRot_ = 0;           // deg, yaw at the last balance step
+  float lastSpeed_ = 0;           // m/s after the last step's speed limit
+  float OldRot_ = 0;              // deg, yaw at the last balance step
   bool didPassSignal_ = false;
-  float playerLookupIn_ = 0;   // s until the bus is looked for again
+  float playerLookupIn_ = 0;  // s until the bus is looked for again
 };
 
 }  // namespace busline

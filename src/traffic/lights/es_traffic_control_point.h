@@ -15,9 +15,9 @@ class TrafficManager;
 class ESTrafficControlPoint : public bl::Component {
  public:
   std::vector<bl::Ref<TrafficManager>> managers;  // in turn order
-  float slowdowntime = 2;   // s of amber in each turn
-  float cooldowntime = 30;  // s, a turn
-  float cooldowntimer = 0;  // s since the turn began
+  float slowdowntime = 2;                         // s of amber in each turn
+  float cooldowntime = 30;                        // s, a turn
+  float cooldowntimer = 0;                        // s since the turn began
   int selectedindex = 0;
   float S_time = 0;  // s of green: cooldowntime - slowdowntime
   bool FullStop = false;

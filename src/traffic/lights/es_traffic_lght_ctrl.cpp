@@ -10,7 +10,9 @@ void switchLamp(const bl::Ref<bl::Object>& lamp, bool on) {
 }
 }  // namespace
 
-void ESTrafficLghtCtrl::onFirstFrame() { Timer_ = 0; }
+void ESTrafficLghtCtrl::onFirstFrame() {
+  Timer_ = 0;
+}
 
 void ESTrafficLghtCtrl::everyPhysicsStep() {
   if (simulate) {

@@ -13,8 +13,8 @@ namespace busline {
 class ESTrafficLghtCtrl : public bl::Component {
  public:
   bl::Ref<bl::Object> RedLight, Greenlight, YellowLight;  // the lamps
-  bool simulate = false;        // the light's group has the turn
-  float slowdowntime = 0;       // s of green within a turn
+  bool simulate = false;                                  // the light's group has the turn
+  float slowdowntime = 0;                                 // s of green within a turn
   bl::Ref<bl::Object> LastVeh;  // the last car through; cleared once it is far enough away
   float DistApartLastVeh = 50;  // m
   bool red = false, yellow = false, green = false;

@@ -8,8 +8,8 @@
 namespace busline {
 
 namespace {
-constexpr float kChangeSeconds = 1.0f;     // the states either side of green
-constexpr float kAllRedSeconds = 2.0f;     // between one light's red and the next light's change
+constexpr float kChangeSeconds = 1.0f;  // the states either side of green
+constexpr float kAllRedSeconds = 2.0f;  // between one light's red and the next light's change
 }  // namespace
 
 void TrafficLightScript::showLamp(bool on) {

@@ -17,8 +17,8 @@ class TrafficLightScript : public bl::Component {
  public:
   // The lamp shown in each state: red, the 1 s state before green, green, the 1 s state after green.
   std::vector<bl::Ref<bl::Object>> lights;
-  float signalDuration = 10;  // s green
-  bool isRedLight = true;     // true in every state but green
+  float signalDuration = 10;                       // s green
+  bool isRedLight = true;                          // true in every state but green
   bl::Ref<TrafficLightScript> correspondingLight;  // the light that goes next
 
   int currentLightNum() const { return currentLightNum_; }

@@ -6,7 +6,9 @@
 
 namespace busline {
 
-void TrafficManager::onCreate() { Lastveh.clear(); }
+void TrafficManager::onCreate() {
+  Lastveh.clear();
+}
 
 void TrafficManager::everyFrame() {
   for (const bl::Ref<ESTrafficLghtCtrl>& light : trafficlights) {

@@ -15,8 +15,8 @@ class ESTrafficLghtCtrl;
 class TrafficManager : public bl::Component {
  public:
   std::vector<bl::Ref<ESTrafficLghtCtrl>> trafficlights;
-  bool play = false;  // the group holds the turn
-  float S_time = 0;   // s of green handed to the lights
+  bool play = false;                                // the group holds the turn
+  float S_time = 0;                                 // s of green handed to the lights
   std::vector<bl::Ref<ESTrafficLghtCtrl>> Lastveh;  // lights whose last car is not clear yet
   bool Stop = false;
 

@@ -16,7 +16,7 @@ class TrafficVehicleScript;
 
 class TrafficPathNode : public bl::Component {
  public:
-  bl::Ref<bl::Object> m_connectedNode;              // the next node; empty at the end of a path
+  bl::Ref<bl::Object> m_connectedNode;               // the next node; empty at the end of a path
   std::vector<bl::Ref<bl::Object>> m_possibleNodes;  // the branches of a "Decider Node"
 
   void SetVehicleOnNextNode(TrafficVehicleScript& car);

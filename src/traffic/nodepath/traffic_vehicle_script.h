@@ -17,12 +17,12 @@ class VehicleColliderScript;
 
 class TrafficVehicleScript : public bl::Component {
  public:
-  bl::Ref<TrafficPathNode> m_pathNode;       // the node driven to; empty: the car stands for good
-  float moveSpeed = 8;                       // m/s when cruising
-  std::vector<bl::Ref<bl::Object>> wheels;   // wheel meshes, spun while driving
-  bool canMove = true;                       // false while held by the sensor or a red light
-  float acceleration = 2.5f;                 // m/s^2 moving off; 0 jumps to moveSpeed
-  float braking = 7.0f;                      // m/s^2 when held; 0 stops at once
+  bl::Ref<TrafficPathNode> m_pathNode;      // the node driven to; empty: the car stands for good
+  float moveSpeed = 8;                      // m/s when cruising
+  std::vector<bl::Ref<bl::Object>> wheels;  // wheel meshes, spun while driving
+  bool canMove = true;                      // false while held by the sensor or a red light
+  float acceleration = 2.5f;                // m/s^2 moving off; 0 jumps to moveSpeed
+  float braking = 7.0f;                     // m/s^2 when held; 0 stops at once
 
   void StopVehicle(bool flag);
   // Leans the body (the first child) to `degrees` about its local z over `seconds`.

@@ -39,11 +39,15 @@ void TrafficVehicleSpawner::collectSpawnNodes() {
   }
 }
 
-void TrafficVehicleSpawner::thinOut() { spawnObjsList = thinnedToDensity(spawnObjsList, density); }
+void TrafficVehicleSpawner::thinOut() {
+  spawnObjsList = thinnedToDensity(spawnObjsList, density);
+}
 
 int TrafficVehicleSpawner::chooseModel() {
   const int models = static_cast<int>(vehiclesArray.size());
-  auto uses = [this](int model) { return std::count(spawnedVehicles_.begin(), spawnedVehicles_.end(), model); };
+  auto uses = [this](int model) {
+    return std::count(spawnedVehicles_.begin(), spawnedVehicles_.end(), model);
+  };
   int pick = engine().random().range(0, models);
   while (uses(pick) >= repeatNum_) pick = engine().random().range(0, models);
   spawnedVehicles_.push_back(pick);

@@ -16,7 +16,7 @@ namespace busline {
 class TrafficVehicleSpawner : public bl::Component {
  public:
   bool isDoubleLane = true;
-  std::vector<std::string> vehiclesArray;         // template paths of the car models
+  std::vector<std::string> vehiclesArray;          // template paths of the car models
   std::vector<bl::Ref<bl::Object>> spawnObjsList;  // the spawn nodes found at start
   float density = 1;                               // share of the spawn nodes that get a car, 0..1
 

@@ -12,7 +12,8 @@ namespace busline {
 namespace {
 
 bl::Object* pathNodeObject(const CityInfo& city, int index) {
-  return index >= 0 && index < static_cast<int>(city.pathNodes.size()) ? city.pathNodes[index].get() : nullptr;
+  return index >= 0 && index < static_cast<int>(city.pathNodes.size()) ? city.pathNodes[index].get()
+                                                                       : nullptr;
 }
 
 }  // namespace

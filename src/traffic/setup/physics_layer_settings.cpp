@@ -78,7 +78,8 @@ void PhysicsLayerSettings::apply() {
   auto* physics = engine().system<bl::PhysicsWorld>();
   if (!physics) return;
   if (layers.size() > static_cast<size_t>(bl::kLayerCount)) {
-    engine().log().error("PhysicsLayerSettings on '" + object().path() + "': " + std::to_string(layers.size()) +
+    engine().log().error("PhysicsLayerSettings on '" + object().path() +
+                         "': " + std::to_string(layers.size()) +
                          " layer names, more than the 32 layers there are; the rest are ignored");
   }
   bl::LayerMatrix matrix = bl::layerMatrix(*physics);
@@ -87,7 +88,9 @@ void PhysicsLayerSettings::apply() {
   bl::setLayerMatrix(*physics, matrix);
 }
 
-void PhysicsLayerSettings::onCreate() { apply(); }
+void PhysicsLayerSettings::onCreate() {
+  apply();
+}
 
 void PhysicsLayerSettings::describe(bl::TypeBuilder<PhysicsLayerSettings>& t) {
   t.field("layers", &PhysicsLayerSettings::layers).field("rules", &PhysicsLayerSettings::rules);

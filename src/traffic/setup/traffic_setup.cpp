@@ -17,12 +17,16 @@ namespace busline {
 
 namespace {
 
-constexpr float kEdgeMargin = 60;        // m beyond the city's ground where cars are removed
+constexpr float kEdgeMargin = 60;         // m beyond the city's ground where cars are removed
 constexpr float kEdgeWallThickness = 40;  // m
 constexpr float kEdgeWallHeight = 40;     // m
 
-bool hasAi(const std::string& kind) { return kind == "ai" || kind == "mixed"; }
-bool hasNodePaths(const std::string& kind) { return kind == "nodePath" || kind == "mixed"; }
+bool hasAi(const std::string& kind) {
+  return kind == "ai" || kind == "mixed";
+}
+bool hasNodePaths(const std::string& kind) {
+  return kind == "nodePath" || kind == "mixed";
+}
 
 void removalVolume(bl::Engine& engine, bl::Object& parent, const std::string& name, bl::Vec3 center,
                    bl::Vec3 size) {
@@ -49,8 +53,8 @@ void TrafficSetup::addRemovalVolumes(const CityInfo& city) {
   bl::Object* holder = engine().createObject("Removal Volumes", &transform());
   const River& r = city.model->landmarks.river;
   if (r.east > r.west && r.north > r.south) {
-    removalVolume(engine(), *holder, "Water", {(r.west + r.east) * 0.5f, (r.bedLevel + r.waterLevel) * 0.5f,
-                                                (r.south + r.north) * 0.5f},
+    removalVolume(engine(), *holder, "Water",
+                  {(r.west + r.east) * 0.5f, (r.bedLevel + r.waterLevel) * 0.5f, (r.south + r.north) * 0.5f},
                   {r.east - r.west, r.waterLevel - r.bedLevel, r.north - r.south});
   }
   const bl::Vec2 lo = city.model->extentMin - bl::Vec2{kEdgeMargin, kEdgeMargin};
@@ -106,7 +110,8 @@ void TrafficSetup::onCreate() {
   if (!hasAi(traffic) && !hasNodePaths(traffic)) return;
   auto* city = engine().findObjectOfType<CityInfo>();
   if (!city || !city->model) {
-    engine().log().error("TrafficSetup on '" + object().path() + "': no generated city in the scene; no traffic");
+    engine().log().error("TrafficSetup on '" + object().path() +
+                         "': no generated city in the scene; no traffic");
     return;
   }
   if (hasAi(traffic)) setUpAi(*city);

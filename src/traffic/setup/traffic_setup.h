@@ -17,13 +17,13 @@ class TrafficSetup : public bl::Component {
  public:
   // Used when no level is switched on (developer scenes, tests).
   std::string traffic = "mixed";
-  float density = 1;             // 0..1
+  float density = 1;  // 0..1
   // Share of the node groups that get a node-path car at full density: one car in every
   // group would fill the streets bumper to bumper and cost more than the city itself.
   float nodePathShare = 0.3f;
-  float signalDuration = 20;     // s green per node-path light
-  float aiTurnSeconds = 30;      // s per turn of an AI junction
-  float aiAmberSeconds = 2;      // s of amber in each turn
+  float signalDuration = 20;  // s green per node-path light
+  float aiTurnSeconds = 30;   // s per turn of an AI junction
+  float aiAmberSeconds = 2;   // s of amber in each turn
 
   void onCreate() override;
 

@@ -28,7 +28,9 @@ void ESGateWaySpawnSetup::onTriggerEnter(bl::Collider& other) {
   obj = &other.object();
 }
 
-void ESGateWaySpawnSetup::onTriggerStay(bl::Collider&) { CanSpawn = false; }
+void ESGateWaySpawnSetup::onTriggerStay(bl::Collider&) {
+  CanSpawn = false;
+}
 
 void ESGateWaySpawnSetup::onTriggerExit(bl::Collider&) {
   if (!greater) CanSpawn = true;

@@ -31,7 +31,8 @@ void ESSpawnManager::makePool() {
 void ESSpawnManager::onFirstFrame() {
   makePool();
   spawnpoints.clear();
-  for (ESGateWaySpawnSetup* s : engine().findObjectsOfType<ESGateWaySpawnSetup>()) spawnpoints.emplace_back(s);
+  for (ESGateWaySpawnSetup* s : engine().findObjectsOfType<ESGateWaySpawnSetup>())
+    spawnpoints.emplace_back(s);
   player = engine().findWithTag(kPlayerBusTag);
   for (const bl::Ref<ESGateWaySpawnSetup>& s : spawnpoints) s->m_DistApartFromPlayer = m_DistApartFromPlayer;
   invoke("ManageSpawnAI", SpawnStartTime);

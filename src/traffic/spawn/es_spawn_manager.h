@@ -18,10 +18,10 @@ class ESGateWaySpawnSetup;
 class ESSpawnManager : public bl::Component {
  public:
   std::vector<bl::Ref<ESGateWaySpawnSetup>> spawnpoints;  // found on the first frame
-  std::vector<std::string> vehicles;                     // template paths of the AI cars
-  int MaxAllowedVehicles = 10;                           // pool size
-  float m_DistApartFromPlayer = 50;                      // m, copied into every spawn point
-  float SpawnStartTime = 1.5f;                           // s
+  std::vector<std::string> vehicles;                      // template paths of the AI cars
+  int MaxAllowedVehicles = 10;                            // pool size
+  float m_DistApartFromPlayer = 50;                       // m, copied into every spawn point
+  float SpawnStartTime = 1.5f;                            // s
   bool Lookat = true;  // aim a placed car at its node (else take the node's local rotation)
   bl::Ref<bl::Object> player;
   std::vector<bl::Ref<bl::Object>> SpawnedVeh;  // the pool, in creation order
