@@ -7,6 +7,8 @@
 
 #include "platform/physics/physics_world.h"
 #include "traffic/lights/es_traffic_lght_ctrl.h"
+#include "traffic/nodepath/traffic_vehicle_script.h"
+#include "traffic/nodepath/vehicle_collider_script.h"
 #include "traffic_fixture.h"
 
 namespace busline::test {
@@ -241,6 +243,32 @@ TEST(AiDriver, TheSameSeedDrivesTheSameWay) {
     EXPECT_EQ(first[i].z, second[i].z) << i;
   }
   EXPECT_GT(first.back().z, 100) << "the car drove through the fork";
+}
+
+}  // namespace
+}  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(MixedTraffic, EachFleetStopsForTheOthersSolidPartsOnly) {
+  TrafficFixture f;
+  bl::Object* target = f.aiNode("Far", {0, 0, 300});
+  ESVehicleAI* ai = f.aiCar({0, 0.05f, 0}, *target);
+  bl::Object* other = f.engine.instantiate("Prefabs/Traffic/NodePath/Hatchback");
+  other->transform().setPosition({60, 0, 0});
+  f.run(0.05);
+  auto collider = [](bl::Object& car, const char* part) {
+    return car.transform().find(part)->object().getComponent<bl::BoxCollider>();
+  };
+  ai->onTriggerEnter(*collider(*other, "Sensor"));
+  EXPECT_EQ(ai->TriggerObject.get(), nullptr) << "a node-path car's sensor reaching ahead is no obstacle";
+  ai->onTriggerEnter(*collider(*other, "Body"));
+  EXPECT_EQ(ai->TriggerObject.get(), &other->transform().find("Body")->object());
+
+  auto* sensor = other->getComponentInChildren<VehicleColliderScript>();
+  sensor->onTriggerEnter(*collider(ai->object(), "Body"));
+  EXPECT_FALSE(other->getComponent<TrafficVehicleScript>()->canMove);
 }
 
 }  // namespace

@@ -27,8 +27,16 @@ constexpr float kWheelMeshMinSpeed = 0.09f;   // speed units
 constexpr float kSignalPassedSeconds = 5;
 constexpr float kPlayerLookupSeconds = 1;
 
+// Another AI car or the bus; in mixed traffic a node-path car too, which the AI cars share the lanes with.
 bool isObstacle(const bl::Object& o) {
-  return hasAncestorNamed(o, kAiPoolName) || hasTaggedAncestor(o, kPlayerBusTag);
+  return hasAncestorNamed(o, kAiPoolName) || hasTaggedAncestor(o, kPlayerBusTag) ||
+         hasTaggedAncestor(o, kNodePathCarTag);
+}
+
+// A node-path car's own sensors reach ahead of it: only its solid parts stand in the way.
+bool isObstacle(const bl::Collider& c) {
+  if (c.isTrigger() && hasTaggedAncestor(c.object(), kNodePathCarTag)) return false;
+  return isObstacle(c.object());
 }
 
 }  // namespace
@@ -305,7 +313,7 @@ void ESVehicleAI::onTriggerEnter(bl::Collider& other) {
     }
     if (found) trafficlightctrl = found;
   }
-  if (isObstacle(o)) {
+  if (isObstacle(other)) {
     TriggerObjectBraking = true;
     TriggerObject = &o;
   }
@@ -314,7 +322,7 @@ void ESVehicleAI::onTriggerEnter(bl::Collider& other) {
 void ESVehicleAI::onTriggerStay(bl::Collider& other) {
   if (returntriggerstay || isOwnCollider(other)) return;
   bl::Object& o = other.object();
-  if (o.getComponent<bl::SphereCollider>() || !isObstacle(o)) return;
+  if (o.getComponent<bl::SphereCollider>() || !isObstacle(other)) return;
   TriggerObjectBraking = true;
   TriggerObject = &o;
   returntriggerstay = true;

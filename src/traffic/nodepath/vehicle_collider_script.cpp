@@ -23,7 +23,9 @@ void VehicleColliderScript::onTriggerEnter(bl::Collider& other) {
   auto* own = object().getComponentInParent<TrafficVehicleScript>();
   if (own && o.getComponentInParent<TrafficVehicleScript>() == own) return;
   // Another car's front trigger reaches forward of its body: only its body counts.
-  const bool car = hasTaggedAncestor(o, kNodePathCarTag) && o.name() != kCarFrontColliderName;
+  // In mixed traffic the AI cars share the lanes: their colliders hold a node-path car as well.
+  const bool car = (hasTaggedAncestor(o, kNodePathCarTag) && o.name() != kCarFrontColliderName) ||
+                   hasAncestorNamed(o, kAiPoolName);
   const bool bus = hasTaggedAncestor(o, kPlayerBusTag);
   if (!car && !bus) return;
   if (bus) {
