@@ -56,6 +56,11 @@ void ESSpawnManager::ManageSpawnAI() {
     spot->object().setActive(false);
     ++placed_;
   }
+  // The fleet is placed once: a spot whose car stayed in the pool is never asked again, so it
+  // need not go on watching the bus every physics step.
+  for (const bl::Ref<ESGateWaySpawnSetup>& spot : spawnpoints) {
+    if (spot) spot->setEnabled(false);
+  }
 }
 
 void ESSpawnManager::describe(bl::TypeBuilder<ESSpawnManager>& t) {
