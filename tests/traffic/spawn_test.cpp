@@ -116,15 +116,16 @@ TEST(AiCulling, AFlippedCarFarFromTheBusGoesAfterFiveSecondsInAll) {
     SCOPED_TRACE(c.name);
     TrafficFixture f;
     f.makeBus({c.busDistance, 1, 0});
-    bl::Object* car = f.engine.createObject("Car");
+    bl::Ref<bl::Object> car = f.engine.createObject("Car");
     car->addComponent<ESCheckFlip>();
     for (double spell : c.flippedSpells) {
       car->transform().setRotation(bl::fromEuler(c.rotation));
       f.run(spell);
+      if (!car) break;
       car->transform().setRotation(bl::Quat::identity());
       f.run(2);
     }
-    EXPECT_EQ(f.engine.find("Car") == nullptr, c.destroyed);
+    EXPECT_EQ(!car, c.destroyed);
   }
 }
 
