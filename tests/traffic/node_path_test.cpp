@@ -205,3 +205,28 @@ TEST(NodePathSensor, WaitsBehindTheBusUntilItIsFiveMetresAway) {
 
 }  // namespace
 }  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(NodePathNodes, AStraightPathNodeLinksOnceToTheTrafficNodeItTouches) {
+  NodePathFixture f;
+  bl::Object* holder = f.engine.createObject("Nodes");
+  bl::Object* landing = f.node(*holder, "Landing", {0, 0, 0});
+  landing->setTag(kStraightPathNodeTag);
+  landing->addComponent<bl::RigidBody>()->setKinematic(true);
+  bl::Object* first = f.node(*holder, "First", {0, 0, 1});
+  first->setTag(kTrafficNodeTag);
+  bl::Object* second = f.node(*holder, "Second", {0, 0, 1.5f});
+  second->setTag(kTrafficNodeTag);
+  auto* node = landing->getComponent<TrafficPathNode>();
+  node->onTriggerEnter(*first->getComponent<bl::BoxCollider>());
+  EXPECT_EQ(node->m_connectedNode.get(), first);
+  node->onTriggerEnter(*second->getComponent<bl::BoxCollider>());
+  EXPECT_EQ(node->m_connectedNode.get(), first) << "linked once";
+  f.run(0.05);
+  EXPECT_EQ(landing->getComponent<bl::RigidBody>(), nullptr) << "the body is only for linking";
+}
+
+}  // namespace
+}  // namespace busline::test
