@@ -164,3 +164,35 @@ TEST(AiLights, TheTurnWaitsForTheLastCarUnlessItIsGone) {
 
 }  // namespace
 }  // namespace busline::test
+
+namespace busline::test {
+namespace {
+
+TEST(MixedTrafficLights, NodePathCarsKeepToTheAiLightOnTheirPole) {
+  TrafficFixture f;
+  bl::Object* o = f.engine.createObject("Light");
+  auto* ai = o->addComponent<ESTrafficLghtCtrl>();
+  auto* light = o->addComponent<TrafficLightScript>();
+  light->followed = ai;
+  bl::Object* car = f.engine.instantiate("Prefabs/Traffic/NodePath/Sedan");
+  car->transform().setPosition({50, 0, 0});
+  auto* driver = car->getComponent<TrafficVehicleScript>();
+  auto* front = car->transform().find(kCarFrontColliderName)->object().getComponent<bl::BoxCollider>();
+  f.run(0.1);
+  EXPECT_EQ(light->currentLightNum(), 1) << "no cycle of its own";
+  light->onTriggerEnter(*front);
+  EXPECT_FALSE(driver->canMove) << "the AI light is red";
+  ai->simulate = true;
+  ai->slowdowntime = 28;
+  f.run(0.1);
+  light->onTriggerStay(*front);
+  EXPECT_TRUE(driver->canMove) << "green";
+  f.run(28);
+  ASSERT_TRUE(ai->yellow);
+  driver->canMove = true;
+  light->onTriggerEnter(*front);
+  EXPECT_FALSE(driver->canMove) << "a node-path car arriving on amber stops";
+}
+
+}  // namespace
+}  // namespace busline::test

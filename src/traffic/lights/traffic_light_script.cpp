@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "traffic/lights/es_traffic_lght_ctrl.h"
 #include "traffic/nodepath/traffic_vehicle_script.h"
 #include "traffic/traffic_names.h"
 
@@ -17,7 +18,12 @@ void TrafficLightScript::showLamp(bool on) {
   if (index >= 0 && index < static_cast<int>(lights.size()) && lights[index]) lights[index]->setActive(on);
 }
 
+void TrafficLightScript::readFollowed() {
+  if (followed) isRedLight = !followed->green;
+}
+
 void TrafficLightScript::onFirstFrame() {
+  if (followed) return;
   bl::Transform* parent = transform().parent();
   if (parent) {
     const int next = (transform().siblingIndex() + 1) % parent->childCount();
@@ -62,10 +68,12 @@ void TrafficLightScript::stopCar(bl::Collider& frontCollider, bool canMove) {
 }
 
 void TrafficLightScript::onTriggerEnter(bl::Collider& other) {
+  readFollowed();
   if (isRedLight && other.object().name() == kCarFrontColliderName) stopCar(other, false);
 }
 
 void TrafficLightScript::onTriggerStay(bl::Collider& other) {
+  readFollowed();
   if (!isRedLight && other.object().name() == kCarFrontColliderName) stopCar(other, true);
 }
 
@@ -73,7 +81,8 @@ void TrafficLightScript::describe(bl::TypeBuilder<TrafficLightScript>& t) {
   t.field("lights", &TrafficLightScript::lights)
       .field("signalDuration", &TrafficLightScript::signalDuration)
       .field("isRedLight", &TrafficLightScript::isRedLight)
-      .field("correspondingLight", &TrafficLightScript::correspondingLight);
+      .field("correspondingLight", &TrafficLightScript::correspondingLight)
+      .field("followed", &TrafficLightScript::followed);
 }
 
 }  // namespace busline

@@ -13,6 +13,8 @@
 
 namespace busline {
 
+class ESTrafficLghtCtrl;
+
 class TrafficLightScript : public bl::Component {
  public:
   // The lamp shown in each state: red, the 1 s state before green, green, the 1 s state after green.
@@ -20,6 +22,9 @@ class TrafficLightScript : public bl::Component {
   float signalDuration = 10;                       // s green
   bool isRedLight = true;                          // true in every state but green
   bl::Ref<TrafficLightScript> correspondingLight;  // the light that goes next
+  // In mixed traffic both fleets keep to the AI light on the same pole: when set, this light runs
+  // no cycle and no lamps of its own and is red whenever that light is not green.
+  bl::Ref<ESTrafficLghtCtrl> followed;
 
   int currentLightNum() const { return currentLightNum_; }
   bl::Sequence ChangeLight(float delay);
@@ -32,6 +37,7 @@ class TrafficLightScript : public bl::Component {
 
  private:
   void showLamp(bool on);
+  void readFollowed();
   void stopCar(bl::Collider& frontCollider, bool canMove);
 
   int currentLightNum_ = 1;  // 1..4

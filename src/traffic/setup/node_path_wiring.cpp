@@ -3,6 +3,7 @@
 #include "content/city/city_model.h"
 #include "content/city/city_names.h"
 #include "platform/core/engine.h"
+#include "traffic/lights/es_traffic_lght_ctrl.h"
 #include "traffic/lights/traffic_light_script.h"
 #include "traffic/nodepath/traffic_path_node.h"
 #include "traffic/setup/traffic_wiring.h"
@@ -39,13 +40,17 @@ void wireNodePaths(const CityInfo& city) {
   }
 }
 
-void wireNodePathSignals(const CityInfo& city, const SignalTiming& timing) {
+void wireNodePathSignals(const CityInfo& city, const SignalTiming& timing, bool followAiLights) {
   bl::Transform* lights = city.object().transform().find("Traffic Lights");
   if (!lights) return;
   for (bl::Transform* junction : lights->children()) {
     for (bl::Transform* light : junction->children()) {
       auto* signal = light->object().addComponent<TrafficLightScript>();
       signal->signalDuration = timing.nodePathGreen;
+      if (followAiLights) {
+        signal->followed = light->object().getComponent<ESTrafficLghtCtrl>();
+        continue;
+      }
       for (const char* name : {"Red", "RedAmber", "Green", "Amber"}) {
         bl::Transform* t = light->find(name);
         signal->lights.emplace_back(t ? &t->object() : nullptr);

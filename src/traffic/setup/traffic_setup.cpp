@@ -91,13 +91,10 @@ void TrafficSetup::setUpAi(const CityInfo& city) {
 
 void TrafficSetup::setUpNodePaths(const CityInfo& city) {
   wireNodePaths(city);
-  // The node-path cars keep to the junctions' lights only where they drive alone: in mixed
-  // traffic the lamps show the AI traffic's turns.
-  if (!hasAi(traffic)) {
-    SignalTiming timing;
-    timing.nodePathGreen = signalDuration;
-    wireNodePathSignals(city, timing);
-  }
+  // In mixed traffic the lamps show the AI traffic's turns, and the node-path cars keep to them.
+  SignalTiming timing;
+  timing.nodePathGreen = signalDuration;
+  wireNodePathSignals(city, timing, hasAi(traffic));
   bl::Object* spawner = engine().createObject("Node Path Spawner", &transform(), false);
   auto* s = spawner->addComponent<TrafficVehicleSpawner>();
   s->vehiclesArray = nodePathCarTemplates();

@@ -19,7 +19,8 @@ void wireAiNetwork(const CityInfo& city);
 void wireAiSignals(const CityInfo& city, bl::Object& holder, const SignalTiming& timing);
 // TrafficPathNode links on every node-path node and single-lane entry.
 void wireNodePaths(const CityInfo& city);
-// A TrafficLightScript on every light, the lights of a junction taking turns.
-void wireNodePathSignals(const CityInfo& city, const SignalTiming& timing);
+// A TrafficLightScript on every light, the lights of a junction taking turns; with
+// `followAiLights` each keeps to the AI light on its pole instead (mixed traffic).
+void wireNodePathSignals(const CityInfo& city, const SignalTiming& timing, bool followAiLights);
 
 }  // namespace busline
