@@ -10,6 +10,7 @@
 #include "game/frame_bench.h"
 #include "game/startup_bench.h"
 #include "game/step_bench.h"
+#include "game/traffic_bench.h"
 #include "platform/app/command_line.h"
 #include "vehicle/handling_bench.h"
 
@@ -26,6 +27,10 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
       {"handling", runHandlingBench},
       {"frame", runFrameBench},
       {"startup", runStartupBench},
+      {"traffic",
+       [&options](bl::Engine& e, std::ostream& out) {
+         return runTrafficBench(e, out, options.seconds.value_or(30));
+       }},
   };
   auto it = benches.find(options.bench);
   if (it != benches.end()) return it->second(engine, std::cout);

@@ -19,6 +19,7 @@
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "traffic/traffic_types.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -45,6 +46,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
   registerAutopilotTypes(engine);
+  registerTrafficTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

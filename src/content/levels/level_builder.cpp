@@ -143,6 +143,7 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   content->cutScene = file.cutScene;
   content->showObjcOnStart = file.showObjcOnStart;
   content->traffic = trafficKindName(file.traffic);
+  content->trafficDensity = file.trafficDensity;
   content->gauges = file.gauges;
   content->hazards = file.hazards;
   placeStart(engine, *level, file, city);
