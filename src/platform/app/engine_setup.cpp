@@ -9,6 +9,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/toasts.h"
@@ -52,6 +53,7 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   registerUiAnimBindings(engine);
   engine.addSystem<ToastSystem>(engine);
   engine.addSystem<ClipboardSystem>();
+  engine.addSystem<AddressOpener>(engine);
   // The simulated ad networks; --sim was checked when the command line was read.
   std::optional<ads::SimSettings> sim;
   if (!options.sim.empty()) {

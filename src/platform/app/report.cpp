@@ -7,6 +7,7 @@
 #include "platform/ads/ad_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/toasts.h"
@@ -49,6 +50,11 @@ void addAdsToReport(Engine& engine, Json& report) {
     for (const std::string& text : c->copies()) copies.push_back(text);
   }
   report["clipboard"] = copies;
+  Json addresses = Json::array();
+  if (AddressOpener* opener = AddressOpener::find(engine)) {
+    for (const std::string& address : opener->opened()) addresses.push_back(address);
+  }
+  report["addressesOpened"] = addresses;
 }
 
 }  // namespace
