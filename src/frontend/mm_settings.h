@@ -34,6 +34,8 @@ class MMSettings : public bl::Component {
   void ScaleInAnim(bl::Object* image, float delay);
   void ScaleOutAnim(bl::Object* image, float delay);
 
+  bool panelIsOpen() const { return panelOpened; }
+
   void onEnable() override;
 
   static void describe(bl::TypeBuilder<MMSettings>& t);
