@@ -1,10 +1,12 @@
 #include "platform/app/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "platform/ads/ad_services.h"
+#include "platform/app/scene_log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/device/address_opener.h"
@@ -70,6 +72,17 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   report["audioPaused"] = audio && audio->paused();
   if (figures.stopSignal) report["stoppedBySignal"] = figures.stopSignal;
   report["scene"] = engine.scenes().activeSceneName();
+  Json loads = Json::array();
+  if (SceneLog* log = SceneLog::find(engine)) {
+    for (const SceneLog::Entry& e : log->entries()) loads.push_back({{"t", e.time}, {"scene", e.scene}});
+  }
+  report["scenesLoaded"] = loads;
+  Json persistent = Json::array();
+  const std::vector<Object*>& inScene = engine.sceneRoots();
+  for (Object* root : engine.roots()) {
+    if (std::find(inScene.begin(), inScene.end(), root) == inScene.end()) persistent.push_back(root->name());
+  }
+  report["persistentObjects"] = persistent;
   if (RenderWorld* world = RenderWorld::find(engine)) report["qualityTier"] = world->qualityTierName();
   DeviceFacts device = deviceFacts(engine);
   report["device"] = {{"totalMemoryMb", device.totalMemoryMb}, {"availableMemoryMb", device.availableMemoryMb}};
