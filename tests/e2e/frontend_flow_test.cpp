@@ -56,16 +56,16 @@ int countOf(const json& list, const std::string& name) {
 
 TEST(FrontendFlow, ANewPlayerBootsBuysCoinsWithAVideoAndReachesLevelOne) {
   std::string s;
-  s += click(3.0, "Canvas/Play");  // main menu: to the showroom
-  s += click(4.5, "Canvas/Next");
-  s += click(6.0, "Canvas/Locked/Unlock");  // 100 coins: the video is offered
-  s += click(7.0, "Canvas/WatchVideoDialog/Box/Yes");
-  s += sample(15.0, "Canvas/MoneyPanel/Amount", "Text", "text");
-  s += click(15.5, "Canvas/Prev");
-  s += click(16.0, "Canvas/BottomMenu/Play");
-  s += click(22.0, "Canvas/Play");  // mode selection, easy
-  s += click(28.0, "Canvas/Window/Strip/Level1");
-  const json report = frontendRun("new-player", s, {"--seconds", "34"});
+  s += click(11.5, "Canvas/Menu/Play");  // after the first fly-over: to the showroom
+  s += click(13.0, "Canvas/Next");
+  s += click(14.5, "Canvas/Locked/Unlock");  // 100 coins: the video is offered
+  s += click(15.5, "Canvas/WatchVideoDialog/Box/Yes");
+  s += sample(23.5, "Canvas/MoneyPanel/Amount", "Text", "text");
+  s += click(24.0, "Canvas/Prev");
+  s += click(24.5, "Canvas/BottomMenu/Play");
+  s += click(30.5, "Canvas/Play");  // mode selection, easy
+  s += click(36.5, "Canvas/Window/Strip/Level1");
+  const json report = frontendRun("new-player", s, {"--seconds", "42.5"});
   EXPECT_EQ(report["errors"].size(), 0u) << report["errors"];
   EXPECT_EQ(report["scene"], "Level");
   const std::vector<std::string> expected = {"Boot",           "MainMenu",      "BusSelection",
@@ -125,14 +125,26 @@ TEST(FrontendFlow, BackFromALevelTheMenuShowsAnInterstitialAndLaterTheRateDialog
 
 TEST(FrontendFlow, TheMenuLinksAreRecordedAndAPlainRunEndsInTheMenu) {
   std::string s;
-  s += click(2.0, "Canvas/RateUs");
-  s += click(2.2, "Canvas/MoreApps");
-  s += click(2.4, "Canvas/Like");
-  const json report = frontendRun("links", s, {"--seconds", "3"});
+  s += click(11.5, "Canvas/Menu/RateUs");
+  s += click(11.7, "Canvas/Menu/MoreApps");
+  s += click(11.9, "Canvas/Menu/Like");
+  const json report = frontendRun("links", s, {"--seconds", "12.5"});
   EXPECT_EQ(report["scene"], "MainMenu");
   ASSERT_EQ(report["addressesOpened"].size(), 3u);
   EXPECT_EQ(report["addressesOpened"][0], "market://details?id=com.buslinegames.busline");
   EXPECT_EQ(report["errors"].size(), 0u) << report["errors"];
+}
+
+TEST(FrontendFlow, TheFlyOverIsSkippableOnceItHasBeenSeen) {
+  std::string s;
+  s += sample(3.5, "Canvas/Menu", "Object", "activeSelf");
+  s += click(4.2, "Canvas/Skip");
+  s += sample(4.5, "Canvas/Menu", "Object", "activeSelf");
+  const json report = frontendRun("skip-fly-over", s, {"--seconds", "5"}, "\"First show\": 1");
+  EXPECT_EQ(report["errors"].size(), 0u) << report["errors"];
+  ASSERT_EQ(report["samples"].size(), 2u);
+  EXPECT_EQ(report["samples"][0]["value"], false) << "the menu waits for the fly-over";
+  EXPECT_EQ(report["samples"][1]["value"], true);
 }
 
 }  // namespace
