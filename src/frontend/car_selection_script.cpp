@@ -221,7 +221,7 @@ void CarSelectionScript::PlayClicked() {
     return;
   }
   SavedProgress(engine()).setCar(selectedCarNum);
-  loadThroughLoadingScreen(engine(), kModeSelectionScene);
+  loadThroughLoadingScreen(engine(), scenes::kModeSelection);
 }
 
 }  // namespace busline

@@ -1,8 +1,10 @@
 #include "frontend/frontend_types.h"
 
+#include "frontend/button_animation_script.h"
 #include "frontend/car_selection_script.h"
 #include "frontend/level_selection_script.h"
 #include "frontend/loading_script.h"
+#include "frontend/logo_animation_script.h"
 #include "frontend/main_loading_scene.h"
 #include "frontend/main_menu_script.h"
 #include "frontend/memory_info.h"
@@ -31,6 +33,8 @@ void registerFrontendTypes(bl::Engine& engine) {
   engine.types().add<SceneButton>("SceneButton");
   engine.types().add<Turntable>("Turntable");
   engine.types().add<PanelSwitch>("PanelSwitch");
+  engine.types().add<ButtonAnimationScript>("ButtonAnimationScript");
+  engine.types().add<LogoAnimationScript>("LogoAnimationScript");
 }
 
 }  // namespace busline

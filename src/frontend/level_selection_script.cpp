@@ -125,12 +125,12 @@ void LevelSelectionScript::PlayClicked() {
   playClick();
   ++Constants::adCount;
   if (adsManager) adsManager->LogEvent("Level_" + std::to_string(Constants::levelNum) + "_Clicked");
-  loadThroughLoadingScreen(engine(), kLevelScene);
+  loadThroughLoadingScreen(engine(), scenes::kLevel);
 }
 
 void LevelSelectionScript::BackClicked() {
   playClick();
-  engine().scenes().loadScene(kModeSelectionScene);
+  engine().scenes().loadScene(scenes::kModeSelection);
 }
 
 void LevelSelectionScript::CancelClicked() {

@@ -34,7 +34,7 @@ bl::Sequence LoadingScript::ReplaceScene() {
     engine().log().error("LoadingScript on '" + object().path() + "': going to the main menu instead of '" +
                          next + "'");
   }
-  engine().scenes().loadScene(kMainMenuScene);
+  engine().scenes().loadScene(scenes::kMainMenu);
 }
 
 }  // namespace busline

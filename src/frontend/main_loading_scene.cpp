@@ -22,7 +22,7 @@ void MainLoadingScene::onFirstFrame() {
 
 bl::Sequence MainLoadingScene::LoadScene() {
   co_await bl::waitSeconds(kMenuAfterSeconds);
-  engine().scenes().loadScene(kMainMenuScene);
+  engine().scenes().loadScene(scenes::kMainMenu);
 }
 
 }  // namespace busline

@@ -63,7 +63,7 @@ void MainMenuScript::playClick() {
 
 void MainMenuScript::PlayClicked() {
   playClick();
-  Constants::SceneToLoad = kLevelSelectionScene;
+  Constants::SceneToLoad = scenes::kLevelSelection;
 }
 
 void MainMenuScript::FBLikedClicked() {

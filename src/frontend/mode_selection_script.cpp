@@ -54,7 +54,7 @@ void ModeSelectionScript::PlayClicked() {
     return;
   }
   Constants::easyModeSelected = easyModeSelected;
-  loadThroughLoadingScreen(engine(), kLevelSelectionScene);
+  loadThroughLoadingScreen(engine(), scenes::kLevelSelection);
 }
 
 void ModeSelectionScript::OkClicked() {
@@ -65,7 +65,7 @@ void ModeSelectionScript::OkClicked() {
 
 void ModeSelectionScript::BackClicked() {
   playClick();
-  engine().scenes().loadScene(kMainMenuScene);
+  engine().scenes().loadScene(scenes::kMainMenu);
 }
 
 }  // namespace busline

@@ -7,15 +7,15 @@ namespace busline {
 
 void loadThroughLoadingScreen(bl::Engine& engine, const std::string& scene) {
   Constants::SceneToLoad = scene;
-  engine.scenes().loadScene(kLoadingScene);
+  engine.scenes().loadScene(scenes::kLoading);
 }
 
 void goToMainMenu(bl::Engine& engine) {
-  loadThroughLoadingScreen(engine, kMainMenuScene);
+  loadThroughLoadingScreen(engine, scenes::kMainMenu);
 }
 
 void goToLevelSelection(bl::Engine& engine) {
-  loadThroughLoadingScreen(engine, kLevelSelectionScene);
+  loadThroughLoadingScreen(engine, scenes::kLevelSelection);
 }
 
 }  // namespace busline

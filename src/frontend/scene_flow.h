@@ -13,13 +13,16 @@ class Engine;
 
 namespace busline {
 
-inline constexpr const char* kBootScene = "Boot";
-inline constexpr const char* kMainMenuScene = "MainMenu";
-inline constexpr const char* kLoadingScene = "LoadingScene";
-inline constexpr const char* kBusSelectionScene = "BusSelection";
-inline constexpr const char* kModeSelectionScene = "ModeSelection";
-inline constexpr const char* kLevelSelectionScene = "LevelSelection";
-inline constexpr const char* kLevelScene = "Level";
+// In a namespace of their own: other parts of the game spell some of these scene names for themselves.
+namespace scenes {
+inline constexpr const char* kBoot = "Boot";
+inline constexpr const char* kMainMenu = "MainMenu";
+inline constexpr const char* kLoading = "LoadingScene";
+inline constexpr const char* kBusSelection = "BusSelection";
+inline constexpr const char* kModeSelection = "ModeSelection";
+inline constexpr const char* kLevelSelection = "LevelSelection";
+inline constexpr const char* kLevel = "Level";
+}  // namespace scenes
 
 // Writes `scene` into Constants::SceneToLoad and loads the loading screen.
 void loadThroughLoadingScreen(bl::Engine& engine, const std::string& scene);
