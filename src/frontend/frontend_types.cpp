@@ -1,5 +1,6 @@
 #include "frontend/frontend_types.h"
 
+#include "frontend/bg_animation_script.h"
 #include "frontend/button_animation_script.h"
 #include "frontend/car_selection_script.h"
 #include "frontend/level_selection_script.h"
@@ -35,6 +36,7 @@ void registerFrontendTypes(bl::Engine& engine) {
   engine.types().add<PanelSwitch>("PanelSwitch");
   engine.types().add<ButtonAnimationScript>("ButtonAnimationScript");
   engine.types().add<LogoAnimationScript>("LogoAnimationScript");
+  engine.types().add<BGAnimationScript>("BGAnimationScript");
 }
 
 }  // namespace busline

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frontend/bg_animation_script.h"
 #include "frontend/button_animation_script.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/logo_animation_script.h"
@@ -71,6 +72,59 @@ TEST(LogoAnimationTest, ABlinkCycleIsThreeBlinksAndASlideOutComesBackASecondLate
   EXPECT_NEAR(logo->transform().localPosition().x, LogoAnimationScript::kSlideX, 1e-2f) << "waits 1 s";
   f.run(0.3);
   EXPECT_LT(logo->transform().localPosition().x, LogoAnimationScript::kSlideX - 1) << "then slides in";
+}
+
+}  // namespace
+}  // namespace busline
+
+namespace busline {
+namespace {
+
+using test::FrontendFixture;
+
+BGAnimationScript* makeSlideShow(FrontendFixture& f, int pictures, int children) {
+  bl::Object* holder = f.engine.createObject("Backdrop", nullptr, false);
+  for (int i = 0; i < children; ++i) {
+    f.engine.createObject("Bg" + std::to_string(i + 1), &holder->transform())->addComponent<bl::Image>();
+  }
+  auto* show = holder->addComponent<BGAnimationScript>();
+  for (int i = 0; i < pictures; ++i) show->bgImages.push_back(std::make_shared<bl::Sprite>());
+  show->positionXMovement = 10;
+  show->positionYMovement = 10;
+  show->speed = 20;  // a pan of 10 units takes half a second
+  holder->setActive(true);
+  return show;
+}
+
+TEST(BGAnimationTest, PansNeverRepeatTheirDirectionAndTheNextPictureDiffers) {
+  FrontendFixture f;
+  BGAnimationScript* show = makeSlideShow(f, 3, 2);
+  int pans = 0;
+  int lastDirection = -1;
+  for (double t = 0; t < 20; t += test::kLevelFrame) {
+    f.run(test::kLevelFrame);
+    if (show->pansStarted() == pans) continue;
+    pans = show->pansStarted();
+    EXPECT_NE(show->panDirection(), lastDirection) << "pan " << pans;
+    lastDirection = show->panDirection();
+  }
+  EXPECT_GT(pans, 5);
+  EXPECT_EQ(f.errors(), 0);
+}
+
+TEST(BGAnimationTest, TooFewPicturesOrChildrenLeaveAStillBackdropAndOneError) {
+  struct Case {
+    int pictures;
+    int children;
+  };
+  for (const Case c : {Case{1, 2}, Case{0, 2}, Case{2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.pictures) + " pictures, " + std::to_string(c.children) + " children");
+    FrontendFixture f;
+    BGAnimationScript* show = makeSlideShow(f, c.pictures, c.children);
+    f.run(5);
+    EXPECT_EQ(show->pansStarted(), 0);
+    EXPECT_EQ(f.errors(), 1);
+  }
 }
 
 }  // namespace
