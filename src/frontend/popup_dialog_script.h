@@ -1,9 +1,7 @@
 #pragma once
 // A small message dialog with an OK button; OK gives the level's rewind
 // controls back.
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

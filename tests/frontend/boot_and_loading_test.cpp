@@ -5,6 +5,7 @@
 #include "frontend/loading_script.h"
 #include "frontend/main_loading_scene.h"
 #include "frontend/memory_info.h"
+#include "frontend/scene_flow.h"
 #include "platform/device/device_facts.h"
 #include "platform/render/render_world.h"
 
@@ -71,6 +72,25 @@ TEST(LoadingScreenTest, WaitsFourSecondsThenLoadsTheSceneOrTheMainMenuForABadNam
     f.run(0.2);
     EXPECT_EQ(f.scene(), c.lands);
     EXPECT_EQ(f.errors() > 0, c.error);
+  }
+}
+
+TEST(SceneFlowTest, TheLevelEndScreensReachTheMenusThroughTheLoadingScreen) {
+  struct Case {
+    void (*go)(bl::Engine&);
+    const char* lands;
+  };
+  for (const Case c : {Case{goToMainMenu, "MainMenu"}, Case{goToLevelSelection, "LevelSelection"}}) {
+    SCOPED_TRACE(c.lands);
+    FrontendFixture f;
+    f.engine.scenes().addScene("LoadingScene", [](bl::Engine& engine, bl::LoadContext&) {
+      engine.createObject("Loading")->addComponent<LoadingScript>();
+    });
+    c.go(f.engine);
+    f.run(0.05);
+    EXPECT_EQ(f.scene(), "LoadingScene");
+    f.run(4.05);
+    EXPECT_EQ(f.scene(), c.lands);
   }
 }
 
