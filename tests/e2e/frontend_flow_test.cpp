@@ -147,4 +147,17 @@ TEST(FrontendFlow, TheFlyOverIsSkippableOnceItHasBeenSeen) {
   EXPECT_EQ(report["samples"][1]["value"], true);
 }
 
+TEST(FrontendFlow, YesInTheExitDialogEndsTheRunNoKeepsTheMenu) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    std::string s;
+    s += click(4.2, "Canvas/Skip");
+    s += click(4.5, "Canvas/Menu/Exit");
+    s += click(5.5, yes ? "Canvas/ExitDialog/Box/Yes" : "Canvas/ExitDialog/Box/No");
+    const json report = frontendRun("exit", s, {"--seconds", "8"}, "\"First show\": 1");
+    EXPECT_EQ(report["scene"], "MainMenu");
+    EXPECT_EQ(report["runTime"].get<double>() < 6, yes) << report["runTime"];
+  }
+}
+
 }  // namespace
