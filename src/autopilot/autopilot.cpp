@@ -125,7 +125,10 @@ void Autopilot::everyFrame() {
   lastMiddle_ = middle;
   // While a dialog is open or the game holds the bus (a spot's sequence), hands off the controls.
   if (dialogOpen || body_->isKinematic()) {
-    if (state_ == State::Parked && !goals_.onLastSpot()) heldAtSpot_ = true;
+    // Taken over in the bay of a spot that is not the last: that spot is done once the bus is
+    // handed back. The bus may still be creeping to the mark when the bay takes it.
+    const bool takenInBay = body_->isKinematic() && bay_ && inBay(pose());
+    if (bay_ && !goals_.onLastSpot() && (state_ == State::Parked || takenInBay)) heldAtSpot_ = true;
     if (state_ != State::Parked || heldAtSpot_) handOver(Pedal::None, false, 0);
     return;
   }

@@ -51,6 +51,10 @@ TEST(PickupLevel, LevelThreeBusInTheHotelBayBoardsPassengersAndAnnouncesTheNextL
   EXPECT_EQ(parking, nullptr) << "the next spot waits for the pick-up";
   auto* body = bus->getComponent<bl::RigidBody>();
   ASSERT_FALSE(body->isKinematic());
+  // The first stop waits for the end of the checkpoint route, which enables it through the spot object.
+  EXPECT_FALSE(pick->enabledForBus());
+  EXPECT_EQ(spot->sendMessage("EnableParkingSpot"), 1);
+  EXPECT_TRUE(pick->enabledForBus());
 
   // Set down in the bay a little off its middle, facing its way, and left to settle.
   const bl::Transform& at = reposition->transform();

@@ -12,6 +12,7 @@
 #include "missions/pickup/passenger_check_in_collider_script.h"
 #include "missions/pickup/passengers_walk_in_script.h"
 #include "missions/pickup/pick_spot_collider_script.h"
+#include "missions/pickup/pickup_spot_relay.h"
 #include "missions/pickup/walker_motion.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
@@ -141,6 +142,7 @@ PickupSpotPlan pickupPlanFor(const LevelFile& file, size_t spotIndex, bl::Vec2 b
   plan.objText = s.objText;
   plan.passengers = s.passengers;
   plan.directionTest = s.directionTest;
+  plan.waitsForRoute = spotIndex == 0;  // a later one is switched on by the spot before it
   if (s.destination == "Construction site") plan.kind = PersonKind::Worker;
   if (spotIndex + 1 < file.spots.size()) {
     const LevelSpot& next = file.spots[spotIndex + 1];
@@ -163,8 +165,10 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   buildSpotMarker(engine, *group, plan.bayHalfSize);
   bl::Object* reposition = spotChild(engine, "RepositionPoint", *group, {});
 
-  // Beside the spot, not in it: the spot's group goes off at the end while the dialog still shows this view.
-  bl::Object* cameraParent = spot.parent() ? spot.parent() : &spot;
+  // Not in the spot: its group goes off at the end while the dialog still shows this view. Nor among
+  // the level's spots, where it would be taken for the next stop: on the level itself.
+  bl::Object* spots = spot.parent();
+  bl::Object* cameraParent = spots && spots->parent() ? spots->parent() : spots ? spots : &spot;
   bl::Object* camera = engine.createObject(spot.name() + " Camera", &cameraParent->transform(), false);
   const bl::Vec3 lookAt = kNominalDoor + bl::Vec3{0, 1.3f, 0};
   camera->transform().setPosition(spot.transform().transformPoint(kCameraAt));
@@ -180,6 +184,8 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   auto* script = trigger->addComponent<PickSpotColliderScript>();
   script->objText = plan.objText;
   script->isDirectionEnabled = plan.directionTest;
+  script->enableCheckPoints = plan.waitsForRoute;
+  spot.addComponent<PickupSpotRelay>();
   script->spotCam = camera;
   script->repositionPoint = reposition;
   if (plan.passengers > 0) script->passengersWalkInScript = buildSpotQueue(engine, spot, plan);
@@ -193,7 +199,6 @@ void buildPickupSpot(bl::Engine& engine, bl::Object& spot, const PickupSpotPlan&
   spotSetField(ctx, *script, "busGlass", "material:busGlass");
   if (!plan.nextSpot.empty()) {
     // The next spot is built after this one: a reference among the level's spots, resolved at the end.
-    bl::Object* spots = spot.parent();
     if (spots) {
       bl::Object* before = ctx.currentObject();
       ctx.setCurrentObject(spots);

@@ -3,8 +3,8 @@
 // bay's middle, facing the bay's way): the spot group with the trigger
 // volume, "UI Spot", "Arrow" and "RepositionPoint"; the waiting passengers
 // in a double file leading to where the bus door will be; a check-in volume
-// at the door; and, beside the spot, its camera "<spot> Camera". HUD parts are found on the level scene's
-// canvas ("/Canvas/HUD", "/Canvas/SpotSigns/...", "/Canvas/ObjectiveDialog").
+// at the door; and, on the level beside "Spots", its camera "<spot> Camera". HUD parts are found on the level
+// scene's canvas ("/Canvas/HUD", "/Canvas/SpotSigns/...", "/Canvas/ObjectiveDialog").
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +27,7 @@ struct PickupSpotPlan {
   int passengers = 0;                       // waiting at the stop, 0 to 40
   PersonKind kind = PersonKind::Passenger;  // who they are: workers at the construction site
   bool directionTest = false;
+  bool waitsForRoute = false;         // the first spot: enabled by the checkpoint route's end
   std::string nextSpot;               // the level's next spot, a sibling of the spot object; empty: none
   bl::Vec2 bayHalfSize{1.75f, 7.5f};  // m: across and along the bay
   uint32_t seed = 1;                  // picks the passengers' looks
