@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/core/engine.h"
 
@@ -27,6 +28,15 @@ Component* findComponentByTypeName(Object& object, const std::string& typeName) 
 }
 
 namespace detail {
+namespace {
+// Limits read best as 0, 100 or 1e+09 rather than 0.0 or 1000000000.0.
+std::string formatLimit(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+}  // namespace
+
 bool checkNumber(const Json& j, bool integral, double lowestValue, double highestValue, LoadContext& ctx) {
   // long double holds every 64-bit integer exactly, so the limits of int64 and uint64 compare right.
   auto lowest = static_cast<long double>(lowestValue);
@@ -53,7 +63,7 @@ bool checkNumber(const Json& j, bool integral, double lowestValue, double highes
     fits = std::isfinite(v) && v >= static_cast<double>(lowest) && v <= static_cast<double>(highest);
   }
   if (!fits) {
-    ctx.error("number " + j.dump() + " is out of range (" + Json(lowestValue).dump() + " to " + Json(highestValue).dump() + ")");
+    ctx.error("number " + j.dump() + " is out of range (" + formatLimit(lowestValue) + " to " + formatLimit(highestValue) + ")");
     return false;
   }
   return true;
@@ -64,7 +74,7 @@ bool checkNumbersWithin(const Json& j, double minimum, double maximum, LoadConte
     if (!v.is_number()) return true;
     double d = v.get<double>();
     if (std::isfinite(d) && d >= minimum && d <= maximum) return true;
-    ctx.error("value " + v.dump() + " is out of range (" + Json(minimum).dump() + " to " + Json(maximum).dump() + ")");
+    ctx.error("value " + v.dump() + " is out of range (" + formatLimit(minimum) + " to " + formatLimit(maximum) + ")");
     return false;
   };
   if (!j.is_array()) return within(j);

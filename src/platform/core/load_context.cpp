@@ -22,13 +22,13 @@ void LoadContext::error(const std::string& pointer, const std::string& message) 
 }
 
 bool LoadContext::spendObject() {
-  if (budget_->objects < LoadBudget::kMaxObjects) {
+  if (budget_->objects < budget_->maxObjects) {
     ++budget_->objects;
     return true;
   }
   if (!budget_->objectsExhausted) {
     budget_->objectsExhausted = true;
-    error("the load creates more than " + std::to_string(LoadBudget::kMaxObjects) + " objects; stopped here");
+    error("the load creates more than " + std::to_string(budget_->maxObjects) + " objects; stopped here");
   }
   return false;
 }

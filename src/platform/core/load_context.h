@@ -25,9 +25,10 @@ struct LoadError {
 // What one load may spend, shared by the scene file and every template it instantiates: a template
 // that fans out (or a generated file) must end in a clear error, not in minutes and gigabytes.
 struct LoadBudget {
-  static constexpr size_t kMaxObjects = 2'000'000;  // objects one load may create
+  static constexpr size_t kMaxObjects = 2'000'000;  // objects one load may create by default
   static constexpr int kMaxDepth = 256;              // nesting of children and template instances
-  static constexpr size_t kMaxErrors = 1000;         // errors kept; past them only a count
+  static constexpr size_t kMaxErrors = 1000;         // errors kept per file; past them one line says so
+  size_t maxObjects = kMaxObjects;
   size_t objects = 0;
   int depth = 0;
   size_t droppedErrors = 0;
