@@ -100,7 +100,7 @@ std::optional<Json> readFile(const std::filesystem::path& file, LoadContext& ctx
   text << in.rdbuf();
   try {
     return Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     ctx.error("", std::string("not valid JSON: ") + e.what());
     return std::nullopt;
   }

@@ -466,7 +466,8 @@ Object* Engine::cloneTree(const Object& original, Transform* parent, CloneMap& m
     }
     std::unique_ptr<Component> made = info->create();
     made->enabled_ = c->enabled_;
-    Component* raw = copy->attach(std::move(made), typeid(*c));
+    const Component& originalComponent = *c;
+    Component* raw = copy->attach(std::move(made), typeid(originalComponent));
     map.add(c.get(), raw);
     pairs.emplace_back(c.get(), raw);
   }

@@ -69,7 +69,7 @@ struct MeshSource {
 
 enum class RecordKind { Solid, Trigger, Wheel };
 
-struct ColliderRecord : TransformWatcher {
+struct ColliderRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;
@@ -94,7 +94,7 @@ struct ColliderRecord : TransformWatcher {
   float volume = 0;  // m^3, for the body's mass distribution
 };
 
-struct BodyRecord : TransformWatcher {
+struct BodyRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;

@@ -46,6 +46,8 @@ const std::vector<BrokenFile>& brokenFiles() {
   static const std::vector<BrokenFile> cases = {
       {"not JSON", R"({"objects": [{"name": "A",, }]})", kScene, "", "not valid JSON"},
       {"not an object", "[1, 2]", kScene, "", "a scene file is an object"},
+      {"a number beyond what JSON's reader holds", scene(R"({"name": "A", "transform": {"position": [1e400, 0, 0]}})"),
+       kScene, "", "number overflow"},
       {"no object list", R"({"object": []})", kScene, "/object", "unknown key 'object'"},
       {"unknown component type", scene(R"({"name": "A", "components": [{"type": "Nope"}]})"), kScene,
        "/objects/0/components/0/type", "unknown component type 'Nope'"},
