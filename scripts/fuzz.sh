@@ -12,7 +12,7 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(scene level store script command_line image wav anim)
+  targets=(scene level store script command_line image wav anim sprite)
 fi
 
 cmake --preset fuzz >/dev/null
