@@ -16,6 +16,7 @@
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -39,6 +40,7 @@ void registerGame(bl::Engine& engine) {
   registerPickupTypes(engine);
   registerReplayTypes(engine);
   registerCutsceneTypes(engine);
+  registerBusAliveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/car_control.h"
 #include "vehicle/lamp_blinker.h"
 
@@ -221,6 +222,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->leftIndicator = left;
   car->rightIndicator = right;
   addPassengerDoorway(engine, root, mat.glass);
+  addBusAliveParts(engine, root);
 }
 
 }  // namespace busline
