@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
+#include "vehicle/audio/audio_script.h"
+#include "vehicle/audio/sound_script.h"
 #include "vehicle/car_control.h"
 #include "vehicle/wheels/anti_roll_bar.h"
 #include "vehicle/wheels/skidmarks.h"
@@ -20,7 +23,13 @@ namespace {
 // stiffest-sprung bus leans only about 2.7 degrees without a bar, so the bar only steadies the body:
 // it takes a few tenths of a degree off and leaves the grip and slide figures as they were.
 constexpr float kAntiRoll = 1500;
+// m/s of sideways slip where a tyre starts to draw: a heavy bus slides less than a car, so its marks
+// start below the usual 6.5 m/s or a handbrake turn would leave no strip at all.
+constexpr float kMarkStartSlip = 3;
 constexpr float kSmokeLifetime = 1.2f;  // s
+// The engine note: a deep idle at rest, up to half again the recorded pitch near top speed.
+constexpr float kEngineMinPitch = 0.55f, kEngineMaxPitch = 1.5f;
+constexpr float kEngineMinVolume = 0.35f, kEngineMaxVolume = 0.8f;
 
 bl::Object* addSkidSmoke(bl::Engine& engine, bl::Object& bus) {
   bl::Object* smoke = engine.createObject("SkidSmoke", &bus.transform(), false);
@@ -39,6 +48,28 @@ bl::Object* addSkidSmoke(bl::Engine& engine, bl::Object& bus) {
   return smoke;
 }
 
+// The engine voice on the loop the drive model starts, and the off-throttle layer beside it that the
+// gear-change dip fills in with.
+void addEngineVoice(bl::Engine& engine, bl::Object& bus, CarControl& car) {
+  auto* voice = bus.addComponent<AudioScript>();
+  voice->engineAudio = car.engineAudio;
+  voice->minPitch = kEngineMinPitch;
+  voice->maxPitch = kEngineMaxPitch;
+  voice->minVolume = kEngineMinVolume;
+  voice->maxVolume = kEngineMaxVolume;
+  auto* sounds = bus.addComponent<SoundScript>();
+  sounds->onSound = car.engineAudio;
+  if (!car.engineAudio) return;
+  bl::Object* layer = engine.createObject("EngineOff", &car.engineAudio->transform(), true);
+  auto* off = layer->addComponent<bl::AudioSource>();
+  off->clip = car.engineAudio->clip;
+  off->loop = true;
+  off->playOnAwake = true;
+  off->volume = 0;
+  off->pitch = SoundScript::kOffLayerPitch;
+  sounds->offSound = off;
+}
+
 }  // namespace
 
 void registerBusAliveTypes(bl::Engine& engine) {
@@ -46,6 +77,8 @@ void registerBusAliveTypes(bl::Engine& engine) {
   engine.types().add<WheelSkidmarks>("WheelSkidmarks");
   engine.types().add<WheelAlignment>("WheelAlignment");
   engine.types().add<AntiRollBar>("AntiRollBar");
+  engine.types().add<AudioScript>("AudioScript");
+  engine.types().add<SoundScript>("SoundScript");
 }
 
 void addBusAliveParts(bl::Engine& engine, bl::Object& bus) {
@@ -54,6 +87,7 @@ void addBusAliveParts(bl::Engine& engine, bl::Object& bus) {
     engine.log().error("bus '" + bus.name() + "': no CarControl to add the wheels and sounds to");
     return;
   }
+  addEngineVoice(engine, bus, *car);
   bl::Object* smoke = addSkidSmoke(engine, bus);
   const char* colliders[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   const char* models[4] = {"Wheels/LeftFront", "Wheels/RightFront", "Wheels/LeftBack", "Wheels/RightBack"};
@@ -69,6 +103,7 @@ void addBusAliveParts(bl::Engine& engine, bl::Object& bus) {
     wheels[i] = colliderAt->object().getComponent<bl::WheelCollider>();
     auto* marks = colliderAt->object().addComponent<WheelSkidmarks>();
     marks->carControl = car;
+    marks->startSlipValue = kMarkStartSlip;
     auto* align = modelAt->object().addComponent<WheelAlignment>();
     align->carControl = car;
     align->CorrespondingCollider = wheels[i];
