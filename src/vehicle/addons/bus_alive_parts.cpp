@@ -7,6 +7,9 @@
 #include "platform/core/object.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
+#include "vehicle/addons/map_follow.h"
+#include "vehicle/addons/shadow_and_look.h"
+#include "vehicle/addons/vehicle_off_ground_script.h"
 #include "vehicle/audio/audio_script.h"
 #include "vehicle/audio/sound_script.h"
 #include "vehicle/car_control.h"
@@ -79,6 +82,11 @@ void registerBusAliveTypes(bl::Engine& engine) {
   engine.types().add<AntiRollBar>("AntiRollBar");
   engine.types().add<AudioScript>("AudioScript");
   engine.types().add<SoundScript>("SoundScript");
+  engine.types().add<VehicleOffGroundScript>("VehicleOffGroundScript");
+  engine.types().add<VehicleMapSpotScript>("VehicleMapSpotScript");
+  engine.types().add<MapScript>("MapScript");
+  engine.types().add<ShadowScript>("ShadowScript");
+  engine.types().add<LookAtTargetScript>("LookAtTargetScript");
 }
 
 void addBusAliveParts(bl::Engine& engine, bl::Object& bus) {
@@ -109,6 +117,8 @@ void addBusAliveParts(bl::Engine& engine, bl::Object& bus) {
     align->CorrespondingCollider = wheels[i];
     align->SlipPrefab = smoke;
   }
+  auto* watcher = bus.addComponent<VehicleOffGroundScript>();
+  for (bl::WheelCollider* w : wheels) watcher->wheels.emplace_back(w);
   for (int axle = 0; axle < 2; ++axle) {
     auto* bar = bus.addComponent<AntiRollBar>();
     bar->WheelL = wheels[axle * 2];
