@@ -8,6 +8,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/particle_system.h"
 #include "vehicle/addons/map_follow.h"
+#include "vehicle/addons/mini_map_view.h"
 #include "vehicle/addons/shadow_and_look.h"
 #include "vehicle/addons/vehicle_off_ground_script.h"
 #include "vehicle/audio/audio_script.h"
@@ -85,6 +86,7 @@ void registerBusAliveTypes(bl::Engine& engine) {
   engine.types().add<VehicleOffGroundScript>("VehicleOffGroundScript");
   engine.types().add<VehicleMapSpotScript>("VehicleMapSpotScript");
   engine.types().add<MapScript>("MapScript");
+  engine.types().add<MiniMapView>("MiniMapView");
   engine.types().add<ShadowScript>("ShadowScript");
   engine.types().add<LookAtTargetScript>("LookAtTargetScript");
 }

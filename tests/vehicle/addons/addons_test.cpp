@@ -3,7 +3,9 @@
 
 #include "platform/anim/anim_module.h"
 #include "platform/anim/animator.h"
+#include "platform/ui/raw_image.h"
 #include "vehicle/addons/map_follow.h"
+#include "vehicle/addons/mini_map_view.h"
 #include "vehicle/addons/shadow_and_look.h"
 #include "vehicle/addons/vehicle_off_ground_script.h"
 #include "vehicle/car_control_fixture.h"
@@ -83,6 +85,25 @@ TEST(MapFollowers, TheMarkerFollowsTheBusAndTheMapOnlyTurnsEachKeepingItsHeightA
     EXPECT_NEAR(bl::distance(forward, f.bus->transform().forward()), 0, 1e-3f)
         << e.x << " " << e.y << " " << e.z;
   }
+}
+
+TEST(MiniMapView, DrawsIntoThePictureTheMapsShowOnlyWhileOneIsShown) {
+  CarFixture f;
+  bl::Object* map = f.engine.createObject("Map", nullptr, false);
+  auto* image = map->addComponent<bl::RawImage>();
+  bl::Object* view = f.engine.createObject("MapCamera", nullptr, false);
+  auto* camera = view->addComponent<bl::Camera>();
+  auto* mini = view->addComponent<MiniMapView>();
+  mini->displays.emplace_back(image);
+  view->setActive(true);
+  ASSERT_TRUE(mini->picture());
+  EXPECT_EQ(camera->targetTexture, mini->picture());
+  EXPECT_EQ(image->texture, mini->picture());
+  f.step();
+  EXPECT_FALSE(camera->enabled()) << "no map on screen";
+  map->setActive(true);
+  f.step();
+  EXPECT_TRUE(camera->enabled());
 }
 
 TEST(ShadowAndLookAt, TheShadowFacesDownAndTheLookerFacesItsTarget) {
