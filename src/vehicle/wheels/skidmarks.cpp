@@ -148,6 +148,9 @@ void Skidmarks::describe(bl::TypeBuilder<Skidmarks>& t) {
   t.field("groundOffset", &Skidmarks::groundOffset);
   t.readout("numMarks", [](const Skidmarks& s) { return s.markCount(); });
   t.readout("segments", [](const Skidmarks& s) { return s.segmentCount(); });
+  t.readout("newestMark", [](const Skidmarks& s) {
+    return s.markCount() > 0 ? s.section(s.markCount() - 1).pos : bl::Vec3{};
+  });
 }
 
 }  // namespace busline

@@ -61,6 +61,7 @@ TEST(Skidmarks, AStripHasEdgesAcrossItsDirectionOnBothEndsAndBuildsQuads) {
   const bl::Mesh& mesh = *ring.renderer->mesh();
   EXPECT_EQ(mesh.vertexCount(), 8);
   EXPECT_EQ(mesh.triangleCount(), 4);
+  EXPECT_EQ(mesh.problem(), "");
   ASSERT_EQ(mesh.colors().size(), 8u);
   EXPECT_FLOAT_EQ(mesh.colors()[0].a, 0.5f);
   EXPECT_FLOAT_EQ(mesh.colors()[0].r, 0);
