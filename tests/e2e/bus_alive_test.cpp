@@ -18,11 +18,12 @@ using nlohmann::json;
 constexpr double kBusAliveSampleEvery = 0.25;  // s
 constexpr double kBusAliveWheelRadius = 0.5;   // m, every bus's wheels
 
-json busAliveRun(const std::string& name, std::string script, double seconds) {
+json busAliveRun(const std::string& name, std::string script, double seconds,
+                 const char* scene = "DriveTest") {
   script += e2e::quit(seconds);
   const std::string file = e2e::tempPath("bus-alive-" + name + ".jsonl");
   e2e::writeFile(file, script);
-  auto r = e2e::runBusline({"--headless", "--scene", "DriveTest", "--script", file, "--data-dir",
+  auto r = e2e::runBusline({"--headless", "--scene", scene, "--script", file, "--data-dir",
                             e2e::tempPath("bus-alive-data-" + name), "--report", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   json report = e2e::parseReport(r);
@@ -90,6 +91,24 @@ TEST(BusAlive, AHandbrakeTurnLeavesSkidMarksAndAStraightRunNone) {
       EXPECT_EQ(marks[0], 0);
     }
   }
+}
+
+TEST(BusAlive, ThreeSecondsWithTheWheelsInTheAirStartTheRewindHintAndLandingStopsIt) {
+  const json start =
+      busAliveRun("where", e2e::sample(1, "City", "FallCatcher", "carPosition"), 1.1, "CityTest");
+  ASSERT_EQ(start["samples"].size(), 1u);
+  const json at = start["samples"][0]["value"];
+  // Dropped from 70 m the bus falls for about 3.8 s, then lands on its wheels.
+  std::string script = e2e::line(
+      1, "\"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [" +
+             std::to_string(at[0].get<double>()) + ", 70, " + std::to_string(at[2].get<double>()) + "]");
+  for (double t : {3.7, 4.3, 10.0}) script += e2e::sample(t, "Bus1", "VehicleOffGroundScript", "hintShown");
+  const json report = busAliveRun("off-ground", script, 10.1, "CityTest");
+  const json& samples = report["samples"];
+  ASSERT_EQ(samples.size(), 3u) << report.dump();
+  EXPECT_EQ(samples[0]["value"], false) << "2.7 s in the air";
+  EXPECT_EQ(samples[1]["value"], true) << "3.3 s in the air";
+  EXPECT_EQ(samples[2]["value"], false) << "back on its wheels";
 }
 
 }  // namespace
