@@ -42,7 +42,7 @@ TEST(WheelAlignment, SitsOnTheGroundThroughTriggersAndTheBusOwnColliders) {
     CarFixture f(true);
     WheelAlignment* align = addWheelModel(f, f.fl);
     bl::Object* box = f.engine.createObject("Obstacle", c.onBus ? &f.bus->transform() : nullptr, false);
-    box->transform().setLocalPosition({-1, 0.35f, 2});
+    box->transform().setLocalPosition({-1, 0.3f, 3});
     auto* collider = box->addComponent<bl::BoxCollider>();
     collider->setSize({0.3f, 0.1f, 0.3f});
     if (!c.onBus) collider->setTrigger(true);
