@@ -21,6 +21,7 @@
 #include "state/levels_data.h"
 #include "state/sfx.h"
 #include "traffic/traffic_types.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -49,6 +50,7 @@ void registerGame(bl::Engine& engine) {
   registerAutopilotTypes(engine);
   registerTrafficTypes(engine);
   registerFrontendTypes(engine);
+  registerBusAliveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
