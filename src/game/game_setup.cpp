@@ -1,6 +1,7 @@
 #include "game/game_setup.h"
 
 #include "ads/ads_types.h"
+#include "capture/capture_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
@@ -43,6 +44,7 @@ void registerGame(bl::Engine& engine) {
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
+  registerCaptureTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
