@@ -39,8 +39,9 @@ bool MovieCaptureScript::capture(const std::string& name) {
   bl::RenderWorld* world = bl::RenderWorld::find(engine());
   if (!world || folderFailed_) return false;
   if (folder_.empty()) {
-    std::string error;
-    folder_ = makeFreshCaptureFolder(bl::appFolders(engine()).captures, "Movie", error);
+    std::string error = "this engine has no captures folder";
+    const bl::AppFolders* folders = bl::appFolders(engine());
+    if (folders) folder_ = makeFreshCaptureFolder(folders->captures, "Movie", error);
     if (folder_.empty()) {
       folderFailed_ = true;
       engine().log().warning("MovieCaptureScript on '" + object().name() + "': no captures folder: " + error);

@@ -164,7 +164,13 @@ bl::Sequence ScreenShotScript::saveToGallery() {
     engine().log().warning("ScreenShotScript on '" + object().name() + "': no picture to save");
     co_return;
   }
-  const std::filesystem::path folder = bl::appFolders(engine()).pictures / kScreenShotGalleryFolder;
+  const bl::AppFolders* folders = bl::appFolders(engine());
+  if (!folders) {
+    engine().log().warning("snapshot not saved: this engine has no pictures folder");
+    toast(kSnapshotSaveFailedToast);
+    co_return;
+  }
+  const std::filesystem::path folder = folders->pictures / kScreenShotGalleryFolder;
   std::error_code folderError;
   std::filesystem::create_directories(folder, folderError);
   const std::time_t now = std::time(nullptr);

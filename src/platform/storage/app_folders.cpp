@@ -53,9 +53,9 @@ AppFolders appFoldersFor(const std::filesystem::path& chosenDataFolder) {
   return folders;
 }
 
-AppFolders appFolders(Engine& engine) {
-  if (auto* system = engine.system<AppFolderSystem>()) return system->folders();
-  return appFoldersFor({});
+const AppFolders* appFolders(Engine& engine) {
+  const auto* system = engine.system<AppFolderSystem>();
+  return system ? &system->folders() : nullptr;
 }
 
 }  // namespace bl

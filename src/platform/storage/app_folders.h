@@ -42,7 +42,8 @@ class AppFolderSystem : public EngineSystem {
   AppFolders folders_;
 };
 
-// The engine's folders; an engine without an AppFolderSystem gets the defaults.
-AppFolders appFolders(Engine& engine);
+// The engine's folders, or nullptr for an engine set up without them (a test engine): writers then
+// refuse rather than guess a folder in the user's home.
+const AppFolders* appFolders(Engine& engine);
 
 }  // namespace bl
