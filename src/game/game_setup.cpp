@@ -16,6 +16,7 @@
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
+#include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
@@ -45,6 +46,7 @@ void registerGame(bl::Engine& engine) {
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
   registerCaptureTypes(engine);
+  registerPropTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
