@@ -24,6 +24,7 @@
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
 #include "vehicle/lamp_blinker.h"
+#include "vehicle/second_drive/second_drive_types.h"
 
 namespace busline {
 
@@ -47,6 +48,7 @@ void registerGame(bl::Engine& engine) {
   registerFailureTypes(engine);
   registerCaptureTypes(engine);
   registerPropTypes(engine);
+  registerSecondDriveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
