@@ -11,6 +11,7 @@
 #include "platform/ads/ad_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/toasts.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_world.h"

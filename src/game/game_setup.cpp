@@ -1,12 +1,14 @@
 #include "game/game_setup.h"
 
 #include "ads/ads_types.h"
+#include "autopilot/autopilot_setup.h"
 #include "capture/capture_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_file.h"
 #include "cutscene/cutscene_types.h"
+#include "frontend/frontend_types.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
@@ -20,6 +22,7 @@
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "traffic/traffic_types.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -46,6 +49,9 @@ void registerGame(bl::Engine& engine) {
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
+  registerAutopilotTypes(engine);
+  registerTrafficTypes(engine);
+  registerFrontendTypes(engine);
   registerCaptureTypes(engine);
   registerPropTypes(engine);
   registerSecondDriveTypes(engine);
@@ -54,7 +60,7 @@ void registerGame(bl::Engine& engine) {
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "Level";  // until the front end exists: the level scene at the saved level
+  hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;
