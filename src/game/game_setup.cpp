@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "autopilot/autopilot_setup.h"
+#include "capture/capture_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
@@ -17,6 +18,7 @@
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
+#include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
@@ -26,6 +28,7 @@
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
 #include "vehicle/lamp_blinker.h"
+#include "vehicle/second_drive/second_drive_types.h"
 
 namespace busline {
 
@@ -51,6 +54,9 @@ void registerGame(bl::Engine& engine) {
   registerTrafficTypes(engine);
   registerFrontendTypes(engine);
   registerBusAliveTypes(engine);
+  registerCaptureTypes(engine);
+  registerPropTypes(engine);
+  registerSecondDriveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

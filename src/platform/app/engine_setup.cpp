@@ -35,6 +35,7 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   engine.addAssetFolder(assets);
   std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
+  engine.addSystem<AppFolderSystem>(appFoldersFor(options.dataDir));
   engine.addSystem<DeviceSystem>(options.deviceMemoryMb);
   // Systems run in the order they are added: input first, tweens before animators.
   registerInputModule(engine);
