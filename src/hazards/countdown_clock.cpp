@@ -25,7 +25,8 @@ void playCountdownTick(bl::Engine& engine, bl::Text* timerText) {
   if (!timerText || SavedProgress(engine).sfx() != 0) return;
   bl::Object* panel = timerText->object().parent();
   auto* tick = panel ? panel->getComponent<bl::AudioSource>() : nullptr;
-  if (tick && !tick->isPlaying()) tick->play();
+  // A hidden panel (the HUD off for a cut-away) stays silent.
+  if (tick && tick->isActiveAndEnabled() && !tick->isPlaying()) tick->play();
 }
 
 void showCountdownPanel(bl::Text* timerText) {

@@ -11,7 +11,6 @@
 #include "hazards/hazard_parts.h"
 #include "platform/anim/anim_controller.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "vehicle/cameras/camera_shake_script.h"
@@ -39,7 +38,6 @@ bl::Object* hazardViewCamera(bl::Engine& engine, const std::string& name, bl::Ob
   camera->fieldOfView = 55;
   camera->nearClipPlane = 0.3f;
   camera->depth = kHazardViewDepth;
-  o->addComponent<bl::AudioListener>();
   auto* shake = o->addComponent<CameraShakeScript>();
   shake->shakeDuration = kHazardShakeSeconds;
   shake->shakeAmount = kHazardShakeAmount;
