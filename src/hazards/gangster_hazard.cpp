@@ -6,6 +6,7 @@
 #include "content/levels/level_file.h"
 #include "hazards/gangsters_script.h"
 #include "hazards/hazard_parts.h"
+#include "hazards/health_gauge_switch.h"
 #include "hazards/shootig_script.h"
 #include "missions/parking/parking_spot_collider_script.h"
 #include "platform/anim/anim_controller.h"
@@ -96,6 +97,7 @@ void buildGangsterHazard(bl::Engine& engine, bl::Object& level, const LevelFile&
     return;
   }
   bl::Object* hazard = engine.createObject("Gangster Alley", &level.transform());
+  hazardWireObject(ctx, "/Canvas/VehicleHealth", hazard->addComponent<HealthGaugeSwitch>()->gauge);
   bl::Object* spots = engine.createObject("Spots", &hazard->transform());
   // The group holds nothing but gangsters: it is done once it has no children left.
   bl::Object* group = engine.createObject("Gangsters", &hazard->transform());

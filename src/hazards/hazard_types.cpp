@@ -2,6 +2,7 @@
 
 #include "hazards/bomb_script.h"
 #include "hazards/gangsters_script.h"
+#include "hazards/health_gauge_switch.h"
 #include "hazards/police_backup_time_script.h"
 #include "hazards/police_shooting_script.h"
 #include "hazards/police_siren_lights_script.h"
@@ -17,6 +18,7 @@ void registerHazardTypes(bl::Engine& engine) {
   engine.types().add<GangstersScript>("GangstersScript");
   engine.types().add<PoliceShootingScript>("PoliceShootingScript");
   engine.types().add<PoliceSirenLightsScript>("PoliceSirenLightsScript");
+  engine.types().add<HealthGaugeSwitch>("HealthGaugeSwitch");
 }
 
 }  // namespace busline
