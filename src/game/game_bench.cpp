@@ -6,9 +6,11 @@
 #include <string>
 
 #include "content/city/city_benchmark.h"
+#include "game/autopilot_bench.h"
 #include "game/frame_bench.h"
 #include "game/startup_bench.h"
 #include "game/step_bench.h"
+#include "game/traffic_bench.h"
 #include "platform/app/command_line.h"
 #include "vehicle/handling_bench.h"
 
@@ -16,6 +18,7 @@ namespace busline {
 
 int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
   const std::map<std::string, std::function<int(bl::Engine&, std::ostream&)>> benches = {
+      {"autopilot", runAutopilotBench},
       {"city", runCityBenchmark},
       {"city-step",
        [&options](bl::Engine& engine, std::ostream& out) {
@@ -24,6 +27,10 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
       {"handling", runHandlingBench},
       {"frame", runFrameBench},
       {"startup", runStartupBench},
+      {"traffic",
+       [&options](bl::Engine& e, std::ostream& out) {
+         return runTrafficBench(e, out, options.seconds.value_or(30));
+       }},
   };
   auto it = benches.find(options.bench);
   if (it != benches.end()) return it->second(engine, std::cout);

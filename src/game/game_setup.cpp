@@ -1,6 +1,7 @@
 #include "game/game_setup.h"
 
 #include "ads/ads_types.h"
+#include "autopilot/autopilot_setup.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
@@ -19,6 +20,7 @@
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
+#include "traffic/traffic_types.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
@@ -45,6 +47,8 @@ void registerGame(bl::Engine& engine) {
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
   registerHazardTypes(engine);
+  registerAutopilotTypes(engine);
+  registerTrafficTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

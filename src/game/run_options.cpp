@@ -1,5 +1,6 @@
 #include "game/run_options.h"
 
+#include "autopilot/autopilot_setup.h"
 #include "platform/app/command_line.h"
 #include "platform/core/engine.h"
 #include "state/constants.h"
@@ -31,7 +32,9 @@ void startAtSavedLevel(bl::Engine& engine) {
 }  // namespace
 
 std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) {
-  if (options.autopilot) return "--autopilot cannot take effect yet: this build has no autopilot";
+  if (options.autopilot && !options.bench.empty()) {
+    return "--autopilot cannot take effect with --bench: the benchmarks drive the bus themselves";
+  }
   if (options.level) {
     if (*options.level < 1 || *options.level > LevelsData::kLevelCount) {
       return "--level " + std::to_string(*options.level) + " is out of range (levels 1 to " +
@@ -52,6 +55,7 @@ std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) 
   if (options.mode) Constants::easyModeSelected = *options.mode == "easy";
   // The saved choice is 0-based.
   if (options.bus) SavedProgress(engine).chooseCarForRun(*options.bus - 1);
+  if (options.autopilot) driveLevelsByAutopilot(engine);
   return "";
 }
 

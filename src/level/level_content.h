@@ -15,6 +15,7 @@ class LevelContent : public bl::Component {
   std::vector<std::string> cutScene;  // city camera paths flown before the objective
   bool showObjcOnStart = false;
   std::string traffic = "mixed";
+  float trafficDensity = 1;  // share of the traffic's spawn places used, 0..1
   std::vector<std::string> gauges;
   std::vector<std::string> hazards;
 
@@ -23,6 +24,7 @@ class LevelContent : public bl::Component {
         .field("cutScene", &LevelContent::cutScene)
         .field("showObjcOnStart", &LevelContent::showObjcOnStart)
         .field("traffic", &LevelContent::traffic)
+        .field("trafficDensity", &LevelContent::trafficDensity)
         .field("gauges", &LevelContent::gauges)
         .field("hazards", &LevelContent::hazards);
   }

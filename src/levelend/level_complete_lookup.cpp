@@ -8,18 +8,6 @@
 
 namespace busline {
 
-bl::Object* findNamedIncludingInactive(bl::Engine& engine, std::string_view name) {
-  bl::Object* found = nullptr;
-  for (bl::Object* root : engine.roots()) {
-    root->visit(true, [&](const bl::Object& o) {
-      if (o.name() == name && !o.isDestroying()) found = const_cast<bl::Object*>(&o);
-      return found == nullptr;
-    });
-    if (found) break;
-  }
-  return found;
-}
-
 bool openLevelCompleteScreen(bl::Engine& engine, std::string_view why) {
   auto* screen = engine.findObjectOfType<LevelCompleteScript>(true);
   if (!screen) {

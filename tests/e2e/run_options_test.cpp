@@ -148,7 +148,7 @@ TEST(RunOptions, RefusalsNameWhatIsWrongWithStatusTwo) {
   const std::vector<Case> cases = {
       {{"--headless", "--bus", "7"}, "--bus 7 is out of range (buses 1 to 6)"},
       {{"--headless", "--level", "14"}, "--level 14 is out of range (levels 1 to 13)"},
-      {{"--headless", "--autopilot"}, "--autopilot cannot take effect yet"},
+      {{"--headless", "--bench", "autopilot", "--autopilot"}, "--autopilot cannot take effect with --bench"},
       {{"--headless", "--script", folder}, "is not a regular file"},
       {{"--headless", "--script", "/dev/zero"}, "is not a regular file"},
       {{"--headless", "--script", big}, "is larger than 16 MB"},

@@ -10,6 +10,7 @@
 #include "content/bus/cab_steering_wheel.h"
 #include "content/bus/mirror_view.h"
 #include "missions/pickup/bus_doorway.h"
+#include "missions/car_body_collision_script.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -131,6 +132,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   hull->setConvex(true);
   hull->setMesh(m.hull);
   hull->setMaterial({kBodyFriction, 0});
+  addCarBodyCollision(*body);
   a.draw(a.child("Glass", {}), m.glass, mat.glass);
   a.draw(a.child("Windscreen", {}), m.windscreen, mat.windscreen);
   a.draw(a.child("Headlights", {}), m.glow, mat.lamp, false);

@@ -5,6 +5,8 @@
 
 #include "content/city/city_geometry.h"
 #include "content/city/city_info.h"
+#include "content/levels/checkpoint_gate.h"
+#include "content/levels/gate_layout.h"
 #include "content/levels/level_file.h"
 #include "content/route/route_planner.h"
 #include "hazards/hazard_builder.h"
@@ -13,7 +15,10 @@
 #include "missions/pickup/pickup_spot_builder.h"
 #include "missions/fuel/fuel_builder.h"
 #include "missions/parking/parking_spot_builder.h"
+#include "missions/check_points_script.h"
 #include "platform/app/app.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_context.h"
 #include "platform/core/object.h"
@@ -26,7 +31,10 @@ namespace {
 using bl::Vec2;
 using bl::Vec3;
 
-constexpr float kGateSpacing = 60;  // m between route gates along the road
+// The end-of-route spot is the first child of the level's spots.
+constexpr const char* kSpotsName = "Spots";
+// Gate names must hold "CheckPoint": that is how the bus tells a checkpoint from an obstacle.
+constexpr const char* kGateNamePrefix = "CheckPoint";
 
 const CityModel* cityNamed(bl::Engine& engine, const std::string& name) {
   std::vector<bl::Object*>* roots = engine.stagingRoots();
@@ -65,7 +73,17 @@ void placeStart(bl::Engine& engine, bl::Object& level, const LevelFile& file, co
   marker(engine, "PlayerCarSpawner", level, position, heading)->addComponent<PlayerCarSpawnerScript>();
 }
 
-// Gates along the legal drive from the start through the waypoints to the first spot.
+// The route's audio source plays when a checkpoint awards its star; a bare engine has no clips.
+void addStarSound(bl::Engine& engine, bl::Object& route) {
+  auto* sound = route.addComponent<bl::AudioSource>();
+  sound->playOnAwake = false;
+  if (!engine.assets().hasKind(bl::AudioClip::kAssetKind)) return;
+  std::string error;
+  sound->clip = engine.assets().get<bl::AudioClip>("star", &error);
+  if (!sound->clip) engine.log().error("levels: " + error);
+}
+
+// Checkpoint gates along the legal drive from the start through the waypoints to the first spot.
 void placeRoute(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                 bl::LoadContext& ctx) {
   const RoutePlanner planner(city.lanes);
@@ -80,26 +98,32 @@ void placeRoute(bl::Engine& engine, bl::Object& level, const LevelFile& file, co
                             : bayPlace(city.lanes, findDestination(city, w.destination)->bay));
   }
   stops.push_back(bayPlace(city.lanes, findDestination(city, file.spots.front().destination)->bay));
-  bl::Object* route = engine.createObject("Route", &level.transform());
-  int gate = 0;
+  std::vector<LaneRoute> legs;
   for (size_t k = 1; k < stops.size(); ++k) {
-    const LaneRoute leg = planner.plan(stops[k - 1], stops[k]);
-    if (!leg.found) {
+    legs.push_back(planner.plan(stops[k - 1], stops[k]));
+    if (!legs.back().found) {
       ctx.error("levels: level " + std::to_string(file.level) + ": no legal drive to route stop " +
                 std::to_string(k));
-      continue;
     }
-    for (Vec2 p : RoutePlanner::pointsEvery(leg, kGateSpacing)) {
-      const LanePlace at = planner.nearestLane(p);
-      const float heading = at.lane >= 0 ? city.lanes.segment(at.lane).heading : 0;
-      marker(engine, "Gate" + std::to_string(++gate), *route, bl::fromXZ(p, city.start.position.y), heading);
-    }
+  }
+  bl::Object* route = engine.createObject("Route", &level.transform());
+  const CheckpointLooks looks = checkpointLooks(engine);
+  auto* script = route->addComponent<CheckPointsScript>();
+  script->green = looks.green;
+  script->orange = looks.orange;
+  script->lightOrange = looks.lightOrange;
+  script->parkingPointName = kSpotsName;
+  addStarSound(engine, *route);
+  int gate = 0;
+  for (const GatePlace& g : layGates(city.lanes, legs)) {
+    makeCheckpointGate(engine, looks, kGateNamePrefix + std::to_string(++gate), *route,
+                       bl::fromXZ(g.position, city.start.position.y), g.heading);
   }
 }
 
 void placeSpots(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                 bl::LoadContext& ctx) {
-  bl::Object* spots = engine.createObject("Spots", &level.transform());
+  bl::Object* spots = engine.createObject(kSpotsName, &level.transform());
   for (size_t i = 0; i < file.spots.size(); ++i) {
     const LevelSpot& s = file.spots[i];
     const Destination* d = findDestination(city, s.destination);
@@ -120,6 +144,7 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   content->cutScene = file.cutScene;
   content->showObjcOnStart = file.showObjcOnStart;
   content->traffic = trafficKindName(file.traffic);
+  content->trafficDensity = file.trafficDensity;
   content->gauges = file.gauges;
   content->hazards = file.hazards;
   placeStart(engine, *level, file, city);

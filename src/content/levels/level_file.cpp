@@ -298,8 +298,8 @@ LevelFile parseLevelFile(const Json& json, const std::string& file, std::vector<
   LevelReader r(file, errors);
   LevelFile level;
   if (!r.object(json, "",
-                {"level", "start", "route", "spots", "gauges", "hazards", "traffic", "cutScene",
-                 "showObjcOnStart"})) {
+                {"level", "start", "route", "spots", "gauges", "hazards", "traffic", "trafficDensity",
+                 "cutScene", "showObjcOnStart"})) {
     return level;
   }
   for (const char* required : {"level", "start", "spots"}) {
@@ -319,6 +319,9 @@ LevelFile parseLevelFile(const Json& json, const std::string& file, std::vector<
         r.error("/traffic", "unknown traffic kind '" + *name + "'; expected none, nodePath, ai or mixed");
       }
     }
+  }
+  if (json.contains("trafficDensity")) {
+    level.trafficDensity = r.number(json["trafficDensity"], "/trafficDensity", 0, 1).value_or(1);
   }
   if (json.contains("cutScene")) level.cutScene = r.names(json["cutScene"], "/cutScene", cameraPathNames());
   if (json.contains("showObjcOnStart"))

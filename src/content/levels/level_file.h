@@ -47,6 +47,7 @@ struct LevelFile {
   std::vector<std::string> gauges;
   std::vector<std::string> hazards;
   TrafficKind traffic = TrafficKind::Mixed;
+  float trafficDensity = 1;           // share of the traffic's spawn places that get a car, 0..1
   std::vector<std::string> cutScene;  // city camera paths flown before the objective
   bool showObjcOnStart = false;
 };

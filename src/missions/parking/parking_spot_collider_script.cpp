@@ -1,5 +1,6 @@
 #include "missions/parking/parking_spot_collider_script.h"
 
+#include "level/scene_lookup.h"
 #include "levelend/level_complete_lookup.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -48,7 +49,7 @@ void ParkingSpotColliderScript::onCreate() {
 }
 
 void ParkingSpotColliderScript::onEnable() {
-  if (bl::Object* cam = findNamedIncludingInactive(engine(), levelCompleteCameraName)) {
+  if (bl::Object* cam = findNamedAnywhere(engine(), levelCompleteCameraName)) {
     levelCompletCam = cam;
     cam->setActive(false);
   }
@@ -62,7 +63,7 @@ void ParkingSpotColliderScript::onFirstFrame() {
 
 void ParkingSpotColliderScript::findSigns() {
   if (!signs_.filler) {
-    if (bl::Object* filler = findNamedIncludingInactive(engine(), "ParkingFiller")) {
+    if (bl::Object* filler = findNamedAnywhere(engine(), "ParkingFiller")) {
       signs_.filler = filler->getComponent<bl::Image>();
       if (bl::Object* bg = filler->parent()) {
         signs_.fillerBg = bg;
@@ -71,11 +72,11 @@ void ParkingSpotColliderScript::findSigns() {
     }
   }
   if (!signs_.caution) {
-    signs_.caution = findNamedIncludingInactive(engine(), "CautionTextImage");
+    signs_.caution = findNamedAnywhere(engine(), "CautionTextImage");
     showSign(signs_.caution, false);
   }
   if (!signs_.turnAround) {
-    signs_.turnAround = findNamedIncludingInactive(engine(), "TurnAroundTextImage");
+    signs_.turnAround = findNamedAnywhere(engine(), "TurnAroundTextImage");
     showSign(signs_.turnAround, false);
   }
 }
@@ -133,7 +134,7 @@ bl::Sequence ParkingSpotColliderScript::levelCompleteCameraSequence() {
     if (bl::Transform* sounds = bus->transform().find("Sounds")) sounds->object().setActive(false);
   }
   showSign(signs_.fillerBg, false);
-  if (!levelCompletCam) levelCompletCam = findNamedIncludingInactive(engine(), levelCompleteCameraName);
+  if (!levelCompletCam) levelCompletCam = findNamedAnywhere(engine(), levelCompleteCameraName);
   if (!levelCompletCam) {
     openLevelCompleteWithoutCamera();
     co_return;

@@ -9,7 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "state/constants.h"
 #include "vehicle/child_lookup.h"
-#include "vehicle/crash/scene_paths.h"
+#include "level/scene_lookup.h"
 
 namespace busline {
 

@@ -26,7 +26,7 @@ TEST(LevelFile, ReadsEveryField) {
     "route": ["Hotel", {"point": [1, 2]}],
     "spots": [{"kind": "pickup", "destination": "Town", "directionTest": true, "objText": "Go on", "passengers": 5},
               {"kind": "parking", "destination": "Hotel", "passengers": 5}],
-    "gauges": ["fuel"], "hazards": ["bomb"], "traffic": "ai", "cutScene": ["Flyover", "Hotel"]})");
+    "gauges": ["fuel"], "hazards": ["bomb"], "traffic": "ai", "trafficDensity": 0.5, "cutScene": ["Flyover", "Hotel"]})");
   std::vector<bl::LoadError> errors;
   const LevelFile level = parseLevelFile(json, "x.json", errors);
   ASSERT_TRUE(errors.empty()) << errors.front().describe();
@@ -42,6 +42,7 @@ TEST(LevelFile, ReadsEveryField) {
   EXPECT_TRUE(level.spots[0].directionTest);
   EXPECT_EQ(level.spots[0].passengers, 5);
   EXPECT_EQ(level.traffic, TrafficKind::Ai);
+  EXPECT_FLOAT_EQ(level.trafficDensity, 0.5f);
   EXPECT_EQ(level.cutScene.size(), 2u);
   EXPECT_FALSE(level.showObjcOnStart);
 }
@@ -68,6 +69,7 @@ TEST(LevelFile, EachMistakeIsNamedByItsPointer) {
       {"gauge name", "/gauges", Json::array({"speed"}), "/gauges/0", "unknown name 'speed'"},
       {"hazard twice", "/hazards", Json::array({"bomb", "bomb"}), "/hazards/1", "listed twice"},
       {"traffic kind", "/traffic", "jams", "/traffic", "unknown traffic kind"},
+      {"traffic density", "/trafficDensity", 1.5, "/trafficDensity", "out of range"},
       {"camera path", "/cutScene", Json::array({"Moon"}), "/cutScene/0", "unknown name 'Moon'"},
       {"neither cut-scene nor objective", "/showObjcOnStart", false, "/", "cutScene"},
       {"level number type", "/level", 2.5, "/level", "whole number"},

@@ -8,6 +8,7 @@
 
 #include "level/level_fixture.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/wheel_collider.h"
 #include "state/levels_data.h"
 #include "vehicle/crash/car_collision_detection_script.h"
@@ -21,12 +22,17 @@ bool partOfABus(const bl::Object& o) {
   return root.name() == "Buses" || root.getComponent<CarCollisionDetectionScript>() != nullptr;
 }
 
-// Every collider that would end the level, by path, with what it is.
+// Every collider that would end the level, by path, with what it is. A collider
+// on a layer that never meets the bus's body cannot be touched at all.
 std::map<std::string, std::string> failingContacts(bl::Engine& engine) {
   std::map<std::string, std::string> out;
+  const bl::PhysicsWorld* world = engine.system<bl::PhysicsWorld>();
+  const bl::Object* bus = engine.findWithTag("Car");
+  const int busLayer = bus ? bus->layer() : 0;
   for (bl::Collider* c : engine.findObjectsOfType<bl::Collider>(true)) {
     const bl::Object& o = c->object();
     if (partOfABus(o) || dynamic_cast<bl::WheelCollider*>(c)) continue;
+    if (world && !world->layersCollide(o.layer(), busLayer)) continue;
     if (c->isTrigger()) {
       if (triggerEffectOf(*c) == TriggerEffect::Fail) out[o.path()] = "trigger";
     } else if (!isHarmlessObject(o) && !o.compareTag(kAnimalTag)) {  // running animals over is meant to fail

@@ -8,7 +8,7 @@
 #include "platform/ui/image.h"
 #include "state/constants.h"
 #include "vehicle/child_lookup.h"
-#include "vehicle/crash/scene_paths.h"
+#include "level/scene_lookup.h"
 #include "vehicle/health/car_blast_script.h"
 #include "vehicle/health/vehicle_health_script.h"
 

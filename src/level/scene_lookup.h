@@ -1,7 +1,7 @@
 #pragma once
-// Looking up the level scene's objects the bus's components are not wired to
-// (the bus comes from a generator, not from the scene): "Canvas/WatchVideo"
-// finds the root "Canvas" and its child, active or not.
+// Looking up the level scene's objects that generated parts (the bus, the
+// bays) are not wired to: "Canvas/WatchVideo" finds the root "Canvas" and its
+// child, active or not.
 #include <string_view>
 
 namespace bl {
@@ -15,7 +15,8 @@ namespace busline {
 // or not); nullptr when any part is missing.
 bl::Object* findScenePath(bl::Engine& engine, std::string_view path);
 
-// The first object of that name in the loaded scene, active or not.
+// The first object of that name in hierarchy order, in the loaded scene or among the
+// persistent objects, active or not; nullptr when there is none.
 bl::Object* findNamedAnywhere(bl::Engine& engine, std::string_view name);
 
 // Finds the player's bus (tagged "Car"). A miss (after the blast re-tagged it)

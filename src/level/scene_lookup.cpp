@@ -1,4 +1,4 @@
-#include "vehicle/crash/scene_paths.h"
+#include "level/scene_lookup.h"
 
 #include <string>
 
@@ -26,14 +26,14 @@ bl::Object* findScenePath(bl::Engine& engine, std::string_view path) {
 
 bl::Object* findNamedAnywhere(bl::Engine& engine, std::string_view name) {
   bl::Object* found = nullptr;
-  for (bl::Object* r : engine.sceneRoots()) {
+  for (bl::Object* r : engine.roots()) {
     r->visit(true, [&](const bl::Object& o) {
       if (o.name() == name && !o.isDestroying()) found = const_cast<bl::Object*>(&o);
       return found == nullptr;
     });
     if (found) return found;
   }
-  return engine.find(name);
+  return nullptr;
 }
 
 bl::Object* findPlayerBus(bl::Engine& engine, std::string_view who, bool& reported) {

@@ -1,0 +1,106 @@
+#pragma once
+// Drives the level's route by itself, as a player would: it answers the
+// dialogs, and drives the bus only through the driver input's pedals,
+// handbrake and steering value (as the on-screen steering wheel sets it),
+// never by moving the bus. It plans a lane path through the gates to the
+// spot, steers by pure pursuit on it, slows for turns and for what its rays
+// find ahead, backs up and tries again when stuck, and stops straight in the
+// bay, holding the handbrake there.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autopilot/dialog_buttons.h"
+#include "autopilot/driving_rules.h"
+#include "autopilot/level_goals.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
+#include "vehicle/car_control.h"
+#include "vehicle/input/input_manager.h"
+
+namespace busline {
+
+struct CityModel;
+
+class Autopilot : public bl::Component {
+ public:
+  enum class State {
+    Waiting,  // no bus to drive yet, a dialog is open, or the game holds the bus
+    Driving,
+    Backing,  // stuck or past the mark: reversing along the path before trying again
+    Parked,   // standing in the bay (or at the route's end) with the handbrake held
+    Off,      // the level is over, or there is nothing this autopilot can drive to
+  };
+
+  DrivingSettings settings;
+  float stuckSeconds = 2.5f;    // s at a standstill with the accelerator held before backing up
+  float waitSeconds = 8;        // s stopped for an obstacle before backing up and trying again
+  float backingSeconds = 2.5f;  // s of reversing after getting stuck
+  int maxAttempts = 8;          // tries at getting on between two gates (or into the bay) before giving up
+
+  State state() const { return state_; }
+  const char* stateName() const;
+  bool parked() const { return state_ == State::Parked; }
+  int gatesPassed() const { return goals_.gatesPassed(); }
+  int gateCount() const { return goals_.gateCount(); }
+  int spotsDone() const { return goals_.spotsDone(); }
+  int dialogClicks() const { return dialogs_.clicks(); }
+  float pathLength() const { return plan_.path.length(); }
+  // Why the autopilot is off, or "".
+  const std::string& problem() const { return problem_; }
+
+  void everyFrame() override;
+
+  static void describe(bl::TypeBuilder<Autopilot>& t);
+
+ private:
+  enum class Pedal { None, Accelerator, Reverse };
+
+  bool takeBus();
+  bool readGoals();
+  void replan();
+  void passGatesBehind();
+  void drive(float dt);
+  void backUp(float dt);
+  void startBacking(float seconds, float untilLeft);
+  void holdParked();
+  void handOver(Pedal pedal, bool handbrake, float steering);
+  void stop(const std::string& problem);
+
+  BusPose pose() const;
+  std::array<bl::Vec2, 4> wheelContacts() const;
+  float signedSpeed() const;  // km/h, negative backwards
+  // m from the leading axle to the nearest obstacle towards `target` (infinite: none in range).
+  float obstacleDistance(const BusPose& bus, bl::Vec2 target, bool reversing) const;
+  bool inBay(const BusPose& bus) const;
+
+  bl::Ref<InputManager> input_;
+  bl::Ref<CarControl> car_;
+  bl::Ref<bl::RigidBody> body_;
+  std::shared_ptr<const CityModel> city_;
+  LevelGoals goals_;
+  bool goalsRead_ = false;
+  DrivePlan plan_;
+  std::optional<BayGoal> bay_;
+  float progress_ = 0;  // m along the path of the bus's middle
+  // Where the path passes each gate not passed when it was planned (m along; infinite when it
+  // passes none close by), and how many gates were passed then.
+  std::vector<float> gateAlong_;
+  int gatesBeforePlan_ = 0;
+  bl::Vec2 lastMiddle_;
+  DialogButtons dialogs_;
+  State state_ = State::Waiting;
+  std::string problem_;
+  float stuckFor_ = 0;
+  float waitingFor_ = 0;
+  float backingLeft_ = 0;
+  float backUntilLeft_ = 0;  // m before the stop that a reverse to the mark stops at
+  int attempts_ = 0;
+  bool heldAtSpot_ = false;  // the game took the bus over at a spot that is not the last
+};
+
+}  // namespace busline
