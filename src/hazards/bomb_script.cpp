@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hazards/countdown_clock.h"
+#include "level/scene_lookup.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -11,15 +12,14 @@
 #include "platform/render/mesh_renderer.h"
 #include "state/constants.h"
 #include "vehicle/child_lookup.h"
-#include "vehicle/crash/scene_paths.h"
 
 namespace busline {
 
 namespace {
 
-constexpr int kBombTickSecond = 15;            // the tick starts in this whole second left
-constexpr double kBombFuseSeconds = 0.5;       // s from the cut to the explosion
-constexpr double kBombAftermathSeconds = 3;    // s on the ruin before the level goes on or fails
+constexpr int kBombTickSecond = 15;          // the tick starts in this whole second left
+constexpr double kBombFuseSeconds = 0.5;     // s from the cut to the explosion
+constexpr double kBombAftermathSeconds = 3;  // s on the ruin before the level goes on or fails
 constexpr const char* kBombBusBodyName = "Busbody";
 
 }  // namespace
@@ -62,7 +62,9 @@ void BombScript::onTriggerEnter(bl::Collider& other) {
   if (other.object().transform().root().object().compareTag("Car")) vehiclePassed_ = true;
 }
 
-void BombScript::PlayTick() { playCountdownTick(engine(), timerText.get()); }
+void BombScript::PlayTick() {
+  playCountdownTick(engine(), timerText.get());
+}
 
 bl::Sequence BombScript::blast() {
   if (gameplayUI) gameplayUI->setActive(false);
@@ -72,7 +74,8 @@ bl::Sequence BombScript::blast() {
       if (auto* body = piece->object().getComponent<bl::RigidBody>()) body->setKinematic(false);
     }
   }
-  bl::Ref<bl::Object> bus = findPlayerBus(engine(), "BombScript on '" + object().path() + "'", reportedNoBus_);
+  bl::Ref<bl::Object> bus =
+      findPlayerBus(engine(), "BombScript on '" + object().path() + "'", reportedNoBus_);
   const bool passed = vehiclePassed_;
   if (passed) {
     if (bus) {
@@ -86,7 +89,8 @@ bl::Sequence BombScript::blast() {
 
   if (explosionParticles) {
     bl::Object* copy = engine().clone(*explosionParticles);
-    copy->transform().setPose(explosionParticles->transform().position(), explosionParticles->transform().rotation());
+    copy->transform().setPose(explosionParticles->transform().position(),
+                              explosionParticles->transform().rotation());
     copy->setActive(true);
   }
   if (cam) cam->sendMessage("ShakeCamera");

@@ -19,7 +19,9 @@ std::string countdownText(float seconds) {
   return text;
 }
 
-bool countdownPaused() { return Constants::ignoreCollision || Constants::isRewinding || Constants::isLevelFail; }
+bool countdownPaused() {
+  return Constants::ignoreCollision || Constants::isRewinding || Constants::isLevelFail;
+}
 
 void playCountdownTick(bl::Engine& engine, bl::Text* timerText) {
   if (!timerText || SavedProgress(engine).sfx() != 0) return;

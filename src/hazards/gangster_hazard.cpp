@@ -18,10 +18,10 @@ namespace busline {
 
 namespace {
 
-constexpr bl::Vec3 kGangsterGunAt{0.3f, 1.3f, 0.55f};     // m, in the gangster's axes: held forward at the chest
-constexpr bl::Vec3 kGangsterAimFrom{0, 1.2f, 0.7f};       // m, where the line of fire starts
-constexpr bl::Vec3 kGangsterHitBox{0.9f, 1.9f, 0.9f};     // m, what the bus runs over
-constexpr float kGangsterGunMass = 3;                     // kg
+constexpr bl::Vec3 kGangsterGunAt{0.3f, 1.3f, 0.55f};  // m, in the gangster's axes: held forward at the chest
+constexpr bl::Vec3 kGangsterAimFrom{0, 1.2f, 0.7f};    // m, where the line of fire starts
+constexpr bl::Vec3 kGangsterHitBox{0.9f, 1.9f, 0.9f};  // m, what the bus runs over
+constexpr float kGangsterGunMass = 3;                  // kg
 
 bl::Object* gangsterGun(bl::Engine& engine, bl::Object& gangster) {
   bl::MeshBuilder mesh;

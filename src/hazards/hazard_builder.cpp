@@ -19,9 +19,9 @@ namespace busline {
 
 namespace {
 
-constexpr float kHazardViewDepth = 5;            // drawn after the driving camera
-constexpr float kHazardShakeSeconds = 1.2f;      // s
-constexpr float kHazardShakeAmount = 0.8f;       // m
+constexpr float kHazardViewDepth = 5;        // drawn after the driving camera
+constexpr float kHazardShakeSeconds = 1.2f;  // s
+constexpr float kHazardShakeAmount = 0.8f;   // m
 
 bool levelHas(const LevelFile& file, const char* hazard) {
   return std::find(file.hazards.begin(), file.hazards.end(), hazard) != file.hazards.end();

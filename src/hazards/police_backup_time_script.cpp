@@ -12,8 +12,8 @@ namespace busline {
 
 namespace {
 
-constexpr int kPoliceTickSecond = 20;        // the tick starts in this whole second left
-constexpr double kPoliceViewSeconds = 1;     // s on the police view before the failed screen
+constexpr int kPoliceTickSecond = 20;     // the tick starts in this whole second left
+constexpr double kPoliceViewSeconds = 1;  // s on the police view before the failed screen
 
 }  // namespace
 
@@ -27,7 +27,9 @@ void PoliceBackupTimeScript::describe(bl::TypeBuilder<PoliceBackupTimeScript>& t
       .message("PlayTick", &PoliceBackupTimeScript::PlayTick);
 }
 
-void PoliceBackupTimeScript::StartTimer() { reduceTime_ = true; }
+void PoliceBackupTimeScript::StartTimer() {
+  reduceTime_ = true;
+}
 
 void PoliceBackupTimeScript::onFirstFrame() {
   gameTime_ = static_cast<float>(defaultTime);
@@ -50,7 +52,9 @@ void PoliceBackupTimeScript::everyFrame() {
   startSequence(tooLate());
 }
 
-void PoliceBackupTimeScript::PlayTick() { playCountdownTick(engine(), timerText.get()); }
+void PoliceBackupTimeScript::PlayTick() {
+  playCountdownTick(engine(), timerText.get());
+}
 
 bl::Sequence PoliceBackupTimeScript::tooLate() {
   if (gameplayUI) gameplayUI->setActive(false);

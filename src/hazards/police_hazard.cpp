@@ -14,9 +14,9 @@ namespace busline {
 
 namespace {
 
-constexpr float kPoliceCarBehind = 16;              // m behind the bus's start
-constexpr float kPoliceOfficerAside = 2.6f;         // m beside the car
-constexpr bl::Vec3 kPoliceViewOffset{-9, 6, -14};   // m from the car, in the car's axes
+constexpr float kPoliceCarBehind = 16;                // m behind the bus's start
+constexpr float kPoliceOfficerAside = 2.6f;           // m beside the car
+constexpr bl::Vec3 kPoliceViewOffset{-9, 6, -14};     // m from the car, in the car's axes
 constexpr bl::Vec3 kPoliceCarSize{1.9f, 1.5f, 4.6f};  // m
 
 // A lamp of the light bar: its own lit object, so the siren can switch it.
@@ -71,16 +71,18 @@ void buildPoliceHazard(bl::Engine& engine, bl::Object& level, const LevelFile& f
   const bl::Transform& carPose = car->transform();
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -kPoliceOfficerAside : kPoliceOfficerAside;
-    bl::Object* officer = hazardShooter(engine, PersonKind::Policeman, static_cast<uint32_t>(file.level * 7 + side),
-                                        *police, carPose.transformPoint({x, 0, 1.2f}), heading);
+    bl::Object* officer =
+        hazardShooter(engine, PersonKind::Policeman, static_cast<uint32_t>(file.level * 7 + side), *police,
+                      carPose.transformPoint({x, 0, 1.2f}), heading);
     officer->setTag(kHarmlessTag);
     officer->addComponent<PoliceShootingScript>();
   }
 
   bl::Object* backup = engine.createObject("PoliceBackup", &police->transform());
   auto* script = backup->addComponent<PoliceBackupTimeScript>();
-  script->cam = hazardViewCamera(engine, "Police View Camera", *police, carPose.transformPoint(kPoliceViewOffset),
-                                 carPose.position() + bl::Vec3{0, 1, 0});
+  script->cam =
+      hazardViewCamera(engine, "Police View Camera", *police, carPose.transformPoint(kPoliceViewOffset),
+                       carPose.position() + bl::Vec3{0, 1, 0});
   hazardWireComponent(ctx, kHazardCountdownTextPath, script->timerText);
   hazardWireObject(ctx, kHazardHudPath, script->gameplayUI);
   hazardWireObject(ctx, kHazardFailedPath, script->levelFailedDialog);

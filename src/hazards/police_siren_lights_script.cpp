@@ -5,10 +5,13 @@
 namespace busline {
 
 void PoliceSirenLightsScript::describe(bl::TypeBuilder<PoliceSirenLightsScript>& t) {
-  t.field("redLight", &PoliceSirenLightsScript::redLight).field("blueLight", &PoliceSirenLightsScript::blueLight);
+  t.field("redLight", &PoliceSirenLightsScript::redLight)
+      .field("blueLight", &PoliceSirenLightsScript::blueLight);
 }
 
-void PoliceSirenLightsScript::onFirstFrame() { startSequence(flash()); }
+void PoliceSirenLightsScript::onFirstFrame() {
+  startSequence(flash());
+}
 
 bl::Sequence PoliceSirenLightsScript::flash() {
   while (true) {

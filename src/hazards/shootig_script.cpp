@@ -2,24 +2,24 @@
 
 #include <string>
 
+#include "level/scene_lookup.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicle/child_lookup.h"
-#include "vehicle/crash/scene_paths.h"
 #include "vehicle/health/vehicle_health_script.h"
 
 namespace busline {
 
 namespace {
 
-constexpr float kLineOfFireLength = 20;         // m
-constexpr float kBurstMinSeconds = 1.5f;        // s between burst changes, at least
-constexpr float kBurstMaxSeconds = 2.5f;        // s, at most
-constexpr double kShotSeconds = 0.1;            // s between shots: ten a second
-constexpr float kDeadGangsterSeconds = 2;       // s from the death to the object's removal
+constexpr float kLineOfFireLength = 20;    // m
+constexpr float kBurstMinSeconds = 1.5f;   // s between burst changes, at least
+constexpr float kBurstMaxSeconds = 2.5f;   // s, at most
+constexpr double kShotSeconds = 0.1;       // s between shots: ten a second
+constexpr float kDeadGangsterSeconds = 2;  // s from the death to the object's removal
 constexpr const char* kHealthObjectName = "VehicleHealthScript";
 constexpr const char* kMuzzleFlashName = "MuzzleFlash";
 
@@ -47,7 +47,8 @@ void ShootigScript::onFirstFrame() {
   if (bl::Object* holder = findNamedAnywhere(engine(), kHealthObjectName))
     vehicleHealthScript_ = holder->getComponent<VehicleHealthScript>();
   if (!vehicleHealthScript_) {
-    if (auto* anywhere = engine().findObjectOfType<VehicleHealthScript>(true)) vehicleHealthScript_ = anywhere;
+    if (auto* anywhere = engine().findObjectOfType<VehicleHealthScript>(true))
+      vehicleHealthScript_ = anywhere;
   }
 }
 
@@ -91,9 +92,13 @@ void ShootigScript::watchLineOfFire() {
   isActive_ = false;
 }
 
-void ShootigScript::StartShooting() { startSequence(burstLoop(0)); }
+void ShootigScript::StartShooting() {
+  startSequence(burstLoop(0));
+}
 
-bool ShootigScript::firing() const { return animator_ && animator_->getBool("Fire"); }
+bool ShootigScript::firing() const {
+  return animator_ && animator_->getBool("Fire");
+}
 
 void ShootigScript::setFire(bool fire) {
   if (gunAnimator) gunAnimator->setBool("Fire", fire);

@@ -18,12 +18,13 @@ class VehicleHealthScript;
 
 class ShootigScript : public bl::Component {
  public:
-  bl::Ref<bl::Animator> gunAnimator;  // its object: box collider (trigger), kinematic body, child "MuzzleFlash"
+  bl::Ref<bl::Animator>
+      gunAnimator;  // its object: box collider (trigger), kinematic body, child "MuzzleFlash"
   bl::Ref<bl::AudioSource> gunSound;
   std::shared_ptr<bl::AudioClip> gunSoundClip;  // one shot
   bl::Ref<bl::Object> spot;                     // the marker, hidden at death
-  bl::Ref<bl::Object> colliderObj;              // optional: the line of fire starts here, along its forward axis
-  bool alwaysFire = false;                      // bursts from the start, no aim, no damage
+  bl::Ref<bl::Object> colliderObj;  // optional: the line of fire starts here, along its forward axis
+  bool alwaysFire = false;          // bursts from the start, no aim, no damage
 
   // Run over by the bus.
   void Dead();

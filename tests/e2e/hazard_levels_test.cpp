@@ -18,8 +18,8 @@ using json = nlohmann::json;
 json hazardRun(const std::string& name, int level, double seconds, const std::string& script = "") {
   const std::string file = e2e::tempPath("hazard-" + name + ".jsonl");
   e2e::writeFile(file, script + e2e::quit(seconds));
-  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script", file,
-                            "--data-dir", e2e::tempPath("hazard-data-" + name), "--report", "-"});
+  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script",
+                            file, "--data-dir", e2e::tempPath("hazard-data-" + name), "--report", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   json report = e2e::parseReport(r);
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
@@ -56,7 +56,8 @@ TEST(HazardLevels, WithoutADriverTheBombAndThePoliceFailTheirLevelsWhenTheirTime
 
 TEST(HazardLevels, ABusStandingInTheGangstersLineOfFireLosesItsHealthAndIsDestroyed) {
   std::string script = e2e::click(7.6, "Canvas/ObjectiveDialog/Dialog/OK");
-  script += e2e::line(7.7, "\"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [397, 0.3, 188]");
+  script += e2e::line(
+      7.7, "\"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": [397, 0.3, 188]");
   script += e2e::line(7.7, "\"do\": \"message\", \"path\": \"City\", \"method\": \"FaceCar\", \"arg\": 0");
   script += e2e::sample(7.6, "Canvas/VehicleHealth/Panel/Fill", "Image", "fillAmount");
   script += e2e::sample(15, "Canvas/VehicleHealth/Panel/Fill", "Image", "fillAmount");

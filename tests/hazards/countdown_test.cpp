@@ -19,8 +19,8 @@ TEST(CountdownText, ShowsWholeMinutesAndSecondsRoundedDown) {
   const struct {
     float seconds;
     const char* shown;
-  } cases[] = {{180, "03:00"}, {179.4f, "02:59"}, {150, "02:30"}, {60, "01:00"},
-               {59.99f, "00:59"}, {0.4f, "00:00"}, {0, "00:00"}, {-3, "00:00"}};
+  } cases[] = {{180, "03:00"},    {179.4f, "02:59"}, {150, "02:30"}, {60, "01:00"},
+               {59.99f, "00:59"}, {0.4f, "00:00"},   {0, "00:00"},   {-3, "00:00"}};
   for (const auto& c : cases) EXPECT_EQ(countdownText(c.seconds), c.shown) << c.seconds;
 }
 

@@ -66,7 +66,9 @@ struct ShootingScene {
     group->setActive(true);
   }
 
-  int hits() const { return health ? static_cast<int>(std::lround((1 - health->fillAmount()) / kShootingHit)) : 0; }
+  int hits() const {
+    return health ? static_cast<int>(std::lround((1 - health->fillAmount()) / kShootingHit)) : 0;
+  }
   void busOutOfLine() { bus->transform().setPosition({0, 1, 40}); }
   void busInLine() { bus->transform().setPosition({0, 1, 10}); }
 };
