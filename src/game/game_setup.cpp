@@ -7,6 +7,7 @@
 #include "content/levels/level_builder.h"
 #include "content/levels/level_file.h"
 #include "cutscene/cutscene_types.h"
+#include "frontend/frontend_types.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
@@ -49,12 +50,13 @@ void registerGame(bl::Engine& engine) {
   registerHazardTypes(engine);
   registerAutopilotTypes(engine);
   registerTrafficTypes(engine);
+  registerFrontendTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "Level";  // until the front end exists: the level scene at the saved level
+  hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;

@@ -131,9 +131,10 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   script += e2e::sample(15, "Canvas/LevelFailed/Dialog/Reason", "Text", "text");
   script += e2e::sample(15, "Canvas/LevelFailed/Dialog/LevelText", "Text", "text");
   script += e2e::click(16, "Canvas/LevelFailed/Dialog/Menu/Retry");
-  script += e2e::sample(17, "Canvas/LevelFailed", "Object", "activeSelf");
-  script += e2e::sample(17, "Canvas/VehicleHealth", "Object", "activeSelf");
-  script += e2e::quit(17.1);
+  // Retry goes through the 4 s loading screen.
+  script += e2e::sample(21.5, "Canvas/LevelFailed", "Object", "activeSelf");
+  script += e2e::sample(21.5, "Canvas/VehicleHealth", "Object", "activeSelf");
+  script += e2e::quit(21.6);
   const json report = crashRun("blast", script);
   EXPECT_GT(crashSampleAt(report, "Canvas/VehicleHealth/Panel/Fill", "fillAmount", 8.5).get<double>(), 0);
   EXPECT_EQ(crashSampleAt(report, "Bus1", "tag", 8.5), "Car") << "alive after 200 hits";
@@ -146,8 +147,8 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   EXPECT_TRUE(crashLogged(report, "Level_1_Failed"));
   EXPECT_TRUE(crashLogged(report, "1_Retry"));
   // The level again, from its start, with every flag of the failed attempt cleared.
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 17), false);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/VehicleHealth", "activeSelf", 17), false);
+  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 21.5), false);
+  EXPECT_EQ(crashSampleAt(report, "Canvas/VehicleHealth", "activeSelf", 21.5), false);
   for (const char* flag : {"isLevelFail", "isLevelComplete", "isGameOver", "ignoreCollision", "isNeutral"})
     EXPECT_EQ(report["state"][flag], false) << flag;
   EXPECT_EQ(report["scene"], "Level");

@@ -6,9 +6,11 @@
 #include "platform/ads/ad_services.h"
 #include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
+#include "platform/app/scene_log.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/toasts.h"
@@ -52,6 +54,8 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   registerUiAnimBindings(engine);
   engine.addSystem<ToastSystem>(engine);
   engine.addSystem<ClipboardSystem>();
+  engine.addSystem<AddressOpener>(engine);
+  SceneLog::attach(engine);
   // The simulated ad networks; --sim was checked when the command line was read.
   std::optional<ads::SimSettings> sim;
   if (!options.sim.empty()) {
