@@ -1,9 +1,11 @@
 // The hazard levels in the real Level scene, without a driver: the bomb brings
 // the bridge down on a bus that never left, the police back-up arrives in time,
-// and a bus left standing before the gangsters is shot to pieces.
+// and a bus left standing before the gangsters is shot to pieces; with the
+// autopilot the bus gets over the bridge before it goes.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,11 +17,23 @@ namespace {
 
 using json = nlohmann::json;
 
-json hazardRun(const std::string& name, int level, double seconds, const std::string& script = "") {
+json hazardRun(const std::string& name, int level, double seconds, const std::string& script = "",
+               bool autopilot = false) {
   const std::string file = e2e::tempPath("hazard-" + name + ".jsonl");
   e2e::writeFile(file, script + e2e::quit(seconds));
-  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script",
-                            file, "--data-dir", e2e::tempPath("hazard-data-" + name), "--report", "-"});
+  std::vector<std::string> args{"--headless",
+                                "--scene",
+                                "Level",
+                                "--level",
+                                std::to_string(level),
+                                "--script",
+                                file,
+                                "--data-dir",
+                                e2e::tempPath("hazard-data-" + name),
+                                "--report",
+                                "-"};
+  if (autopilot) args.push_back("--autopilot");
+  auto r = e2e::runBusline(args);
   EXPECT_EQ(r.status, 0) << r.err;
   json report = e2e::parseReport(r);
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
@@ -52,6 +66,12 @@ TEST(HazardLevels, WithoutADriverTheBombAndThePoliceFailTheirLevelsWhenTheirTime
     EXPECT_GE(failedAt, c.countdown) << c.name;
     EXPECT_LT(failedAt, c.countdown + 15) << c.name;
   }
+}
+
+TEST(HazardLevels, TheAutopilotCrossesTheBombBridgeInTimeAndIsToldToParkAfterTheBlast) {
+  const json report = hazardRun("bomb-autopilot", 8, 186, "", true);
+  EXPECT_EQ(report["state"]["isLevelFail"], false);
+  EXPECT_EQ(report["state"]["levelObj"], "Park the bus on the Sopt");
 }
 
 TEST(HazardLevels, ABusStandingInTheGangstersLineOfFireLosesItsHealthAndIsDestroyed) {
