@@ -12,6 +12,7 @@
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
+#include "hazards/hazard_types.h"
 #include "level/level_types.h"
 #include "levelend/level_complete_types.h"
 #include "levelend/level_fail_types.h"
@@ -50,6 +51,7 @@ void registerGame(bl::Engine& engine) {
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
+  registerHazardTypes(engine);
   registerAutopilotTypes(engine);
   registerTrafficTypes(engine);
   registerFrontendTypes(engine);
