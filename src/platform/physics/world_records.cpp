@@ -863,7 +863,13 @@ void WorldImpl::flush() {
       b.body->setCenterOfMassTransform(pose);
       wake(b);
     }
-    for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
+    // Those whose own move was handled above already stand where they belong.
+    for (ColliderRecord* r : b.triggers) {
+      const uint64_t triggerVersion = r->collider->transform().version();
+      if (triggerVersion == r->seenVersion) continue;
+      placeSingleObject(*r);
+      r->seenVersion = triggerVersion;
+    }
   }
   movedBodies.clear();
   unparkQueued();
