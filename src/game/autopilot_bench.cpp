@@ -6,6 +6,7 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/autopilot_setup.h"
+#include "game/bench_frame.h"
 #include "platform/core/engine.h"
 #include "state/constants.h"
 
@@ -13,7 +14,6 @@ namespace busline {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;  // s of game time per frame, as the headless runner steps
 constexpr double kGiveUpSeconds = 900;      // s of game time after which the drive counts as failed
 constexpr int kLevel = 1;
 
@@ -37,7 +37,7 @@ int runAutopilotBench(bl::Engine& engine, std::ostream& out) {
   long frames = 0;
   while (driver && !driver->parked() && driver->state() != Autopilot::State::Off &&
          engine.time().timePrecise() - gameStart < kGiveUpSeconds) {
-    engine.runFrame(kFrameSeconds);
+    engine.runFrame(kBenchFrameSeconds);
     ++frames;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

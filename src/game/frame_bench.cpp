@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_setup.h"
+#include "game/bench_frame.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kScene = "CityTest";
 constexpr int kWarmUpFrames = 20;  // the first frames upload meshes and settle the camera
 constexpr int kTimedFrames = 60;
-constexpr double kFrameTime = 1.0 / 60;  // s of game time per frame
 
 struct View {
   const char* name;
@@ -39,12 +39,12 @@ const View kViews[] = {
 // Milliseconds per frame over kTimedFrames frames, each finished on the GPU.
 double timeFrames(bl::Engine& engine, bl::GlContext& context) {
   for (int i = 0; i < kWarmUpFrames; ++i) {
-    engine.runFrame(kFrameTime);
+    engine.runFrame(kBenchFrameSeconds);
     context.present();
   }
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kTimedFrames; ++i) {
-    engine.runFrame(kFrameTime);
+    engine.runFrame(kBenchFrameSeconds);
     context.present();
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /

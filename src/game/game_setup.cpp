@@ -2,28 +2,34 @@
 
 #include "ads/ads_types.h"
 #include "autopilot/autopilot_setup.h"
+#include "capture/capture_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_file.h"
 #include "cutscene/cutscene_types.h"
+#include "frontend/frontend_types.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
+#include "hazards/hazard_types.h"
 #include "level/level_types.h"
 #include "levelend/level_complete_types.h"
 #include "levelend/level_fail_types.h"
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
+#include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
 #include "traffic/traffic_types.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
 #include "vehicle/lamp_blinker.h"
+#include "vehicle/second_drive/second_drive_types.h"
 
 namespace busline {
 
@@ -45,14 +51,20 @@ void registerGame(bl::Engine& engine) {
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
+  registerHazardTypes(engine);
   registerAutopilotTypes(engine);
   registerTrafficTypes(engine);
+  registerFrontendTypes(engine);
+  registerBusAliveTypes(engine);
+  registerCaptureTypes(engine);
+  registerPropTypes(engine);
+  registerSecondDriveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
   hooks.version = "0.1.0";
-  hooks.bootScene = "Level";  // until the front end exists: the level scene at the saved level
+  hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;

@@ -18,7 +18,7 @@ int busCount(bl::Engine& engine) {
   return count;
 }
 
-// A plain start plays the highest level the saves have unlocked.
+// The level scene started on its own plays the highest level the saves have unlocked.
 void startAtSavedLevel(bl::Engine& engine) {
   const int saved = SavedProgress(engine).unlockedLevels();
   if (saved < 1 || saved > LevelsData::kLevelCount) {
@@ -49,7 +49,8 @@ std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) 
   }
   if (options.level) {
     Constants::levelNum = *options.level;
-  } else if (options.scene.empty()) {
+  } else if (options.scene == "Level") {
+    // The level scene opened on its own plays on from the saves; a plain start picks the level in the menus.
     startAtSavedLevel(engine);
   }
   if (options.mode) Constants::easyModeSelected = *options.mode == "easy";

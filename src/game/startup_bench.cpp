@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "game/bench_frame.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/render_system.h"
@@ -32,7 +33,7 @@ double peakMemoryMb() {
 }
 
 void frame(bl::Engine& engine, bl::GlContext* context) {
-  engine.runFrame(1.0 / 60);
+  engine.runFrame(kBenchFrameSeconds);
   if (context) context->present();
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "game/bench_frame.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "vehicle/car_control.h"
@@ -13,7 +14,6 @@ namespace busline {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kSettleSeconds = 1;  // s before the clock starts: first frames, the bus settles
 
 struct ScriptStep {
@@ -67,7 +67,7 @@ bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, Sc
     std::cerr << "busline: the scene '" << scene << "' could not be loaded\n";
     return false;
   }
-  engine.runFrame(kFrameSeconds);
+  engine.runFrame(kBenchFrameSeconds);
   auto* car = engine.findObjectOfType<CarControl>();
   auto* physics = engine.system<bl::PhysicsWorld>();
   if (!car || !physics) {
@@ -78,7 +78,7 @@ bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, Sc
   driver->car = car;
   driver->startTime = engine.time().timePrecise();
   const double settleEnd = engine.time().timePrecise() + kSettleSeconds;
-  while (engine.time().timePrecise() < settleEnd) engine.runFrame(kFrameSeconds);
+  while (engine.time().timePrecise() < settleEnd) engine.runFrame(kBenchFrameSeconds);
 
   const double gameStart = engine.time().timePrecise();
   const int64_t stepsBefore = physics->stepCount();
@@ -87,7 +87,7 @@ bool driveScene(bl::Engine& engine, const std::string& scene, double seconds, Sc
   bl::Vec3 last = car->transform().position();
   const auto start = std::chrono::steady_clock::now();
   while (engine.time().timePrecise() - gameStart < seconds) {
-    engine.runFrame(kFrameSeconds);
+    engine.runFrame(kBenchFrameSeconds);
     ++frames;
     const bl::Vec3 now = car->transform().position();
     figures.metresDriven += length(now - last);

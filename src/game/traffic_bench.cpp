@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "game/bench_frame.h"
 #include "platform/core/engine.h"
 #include "state/constants.h"
 #include "traffic/ai/es_vehicle_ai.h"
@@ -15,7 +16,6 @@ namespace busline {
 
 namespace {
 
-constexpr double kBenchFrameSeconds = 1.0 / 60;
 constexpr double kBenchSettleSeconds = 4;  // s: the AI fleet is placed 1.5 s in, then settles
 constexpr int kMixedTrafficLevel = 1;
 constexpr double kStepsPerSecond = 50;

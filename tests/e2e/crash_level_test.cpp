@@ -102,6 +102,10 @@ TEST(CrashLevel, ARewindAfterDrowningResumesWithFiveSecondsOfGrace) {
   std::string script = crashDriveFrom("[75, 0, -355]", 180) + e2e::key(12.5, "up", "up");
   script += e2e::click(16, "Canvas/WatchVideo/Dialog/Yes");
   script += e2e::sample(28, "Canvas/Rewind", "Object", "activeInHierarchy");
+  // The slider dragged to its far end, the oldest pose: back on the bank, clear of the water.
+  const float sliderY = 260.0f * 2 / 3;
+  script += e2e::pointer(28.1, "down", 640, sliderY) + e2e::pointer(28.2, "drag", 800, sliderY) +
+            e2e::pointer(28.3, "drag", 1030, sliderY) + e2e::pointer(28.4, "up", 1030, sliderY);
   script += e2e::click(28.5, "Canvas/Rewind/Continue");
   script += e2e::sample(29, "Canvas/CarRecoverTimer", "Object", "activeSelf");
   script += e2e::sample(29, "Canvas/HUD", "Object", "activeSelf");
@@ -131,9 +135,10 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   script += e2e::sample(15, "Canvas/LevelFailed/Dialog/Reason", "Text", "text");
   script += e2e::sample(15, "Canvas/LevelFailed/Dialog/LevelText", "Text", "text");
   script += e2e::click(16, "Canvas/LevelFailed/Dialog/Menu/Retry");
-  script += e2e::sample(17, "Canvas/LevelFailed", "Object", "activeSelf");
-  script += e2e::sample(17, "Canvas/VehicleHealth", "Object", "activeSelf");
-  script += e2e::quit(17.1);
+  // Retry goes through the 4 s loading screen.
+  script += e2e::sample(21.5, "Canvas/LevelFailed", "Object", "activeSelf");
+  script += e2e::sample(21.5, "Canvas/VehicleHealth", "Object", "activeSelf");
+  script += e2e::quit(21.6);
   const json report = crashRun("blast", script);
   EXPECT_GT(crashSampleAt(report, "Canvas/VehicleHealth/Panel/Fill", "fillAmount", 8.5).get<double>(), 0);
   EXPECT_EQ(crashSampleAt(report, "Bus1", "tag", 8.5), "Car") << "alive after 200 hits";
@@ -146,8 +151,8 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   EXPECT_TRUE(crashLogged(report, "Level_1_Failed"));
   EXPECT_TRUE(crashLogged(report, "1_Retry"));
   // The level again, from its start, with every flag of the failed attempt cleared.
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 17), false);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/VehicleHealth", "activeSelf", 17), false);
+  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 21.5), false);
+  EXPECT_EQ(crashSampleAt(report, "Canvas/VehicleHealth", "activeSelf", 21.5), false);
   for (const char* flag : {"isLevelFail", "isLevelComplete", "isGameOver", "ignoreCollision", "isNeutral"})
     EXPECT_EQ(report["state"][flag], false) << flag;
   EXPECT_EQ(report["scene"], "Level");

@@ -118,13 +118,14 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
   script += sample(17.5, kLevelEndScreen, "Object", "activeSelf");
   script += sample(19.5, kLevelEndScreen, "Object", "activeSelf");
   script += e2e::click(20.5, "Canvas/LevelComplete/Dialog/Menu/Next");
-  script += sample(22, "Levels/Level3", "Object", "activeSelf");
-  script += e2e::quit(22.5);
+  // Next goes through the 4 s loading screen.
+  script += sample(26.5, "Levels/Level3", "Object", "activeSelf");
+  script += e2e::quit(27);
   const LevelEndRun two = levelEndRun("two", 2, script);
   EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 17.5), false)
       << "passengers get off first";
   EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 19.5), true);
-  EXPECT_EQ(levelEndSample(two.report, "Levels/Level3", "activeSelf", 22), true);
+  EXPECT_EQ(levelEndSample(two.report, "Levels/Level3", "activeSelf", 26.5), true);
   EXPECT_EQ(two.report["state"]["levelNum"], 3);
   EXPECT_EQ(two.report["state"]["isLevelComplete"], false);
   EXPECT_EQ(two.saved["Unlocked Levels"], 3);

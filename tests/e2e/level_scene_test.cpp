@@ -207,7 +207,7 @@ TEST(LevelScene, EveryLevelStartsWithItsObjective) {
 namespace busline {
 namespace {
 
-TEST(LevelScene, APlainStartOpensTheLevelSceneAtTheSavedLevel) {
+TEST(LevelScene, TheLevelSceneOnItsOwnOpensAtTheSavedLevel) {
   struct Case {
     int saved;
     int level;
@@ -219,7 +219,7 @@ TEST(LevelScene, APlainStartOpensTheLevelSceneAtTheSavedLevel) {
     std::filesystem::create_directories(data);
     e2e::writeFile(data + "/progress.json",
                    "{\"version\": 1, \"values\": {\"Unlocked Levels\": " + std::to_string(c.saved) + "}}");
-    auto r = e2e::runBusline({"--headless", "--seconds", "0.5", "--data-dir", data, "--report", "-"});
+    auto r = e2e::runBusline({"--headless", "--scene", "Level", "--seconds", "0.5", "--data-dir", data, "--report", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     const json report = parseReport(r);
     EXPECT_EQ(report["scene"], "Level");

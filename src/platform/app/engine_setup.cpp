@@ -6,9 +6,11 @@
 #include "platform/ads/ad_services.h"
 #include "platform/anim/anim_module.h"
 #include "platform/app/app.h"
+#include "platform/app/scene_log.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/toasts.h"
@@ -26,10 +28,14 @@ namespace bl {
 void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode,
                  GlContext* context) {
   engine.random().setSeed(options.seed);
+  // BUSLINE_LOG=info also prints the info lines (what a crash hit, scene loads) while tracing a run.
+  if (const char* level = std::getenv("BUSLINE_LOG"); level && std::string_view(level) == "info")
+    engine.log().setPrintLevel(LogLevel::Info);
   std::string assets = assetsFolder();
   engine.addAssetFolder(assets);
   std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
+  engine.addSystem<AppFolderSystem>(appFoldersFor(options.dataDir));
   engine.addSystem<DeviceSystem>(options.deviceMemoryMb);
   // Systems run in the order they are added: input first, tweens before animators.
   registerInputModule(engine);
@@ -52,6 +58,8 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   registerUiAnimBindings(engine);
   engine.addSystem<ToastSystem>(engine);
   engine.addSystem<ClipboardSystem>();
+  engine.addSystem<AddressOpener>(engine);
+  SceneLog::attach(engine);
   // The simulated ad networks; --sim was checked when the command line was read.
   std::optional<ads::SimSettings> sim;
   if (!options.sim.empty()) {

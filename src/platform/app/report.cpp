@@ -1,12 +1,15 @@
 #include "platform/app/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "platform/ads/ad_services.h"
+#include "platform/app/scene_log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/device/address_opener.h"
 #include "platform/device/clipboard.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/toasts.h"
@@ -49,6 +52,11 @@ void addAdsToReport(Engine& engine, Json& report) {
     for (const std::string& text : c->copies()) copies.push_back(text);
   }
   report["clipboard"] = copies;
+  Json addresses = Json::array();
+  if (AddressOpener* opener = AddressOpener::find(engine)) {
+    for (const std::string& address : opener->opened()) addresses.push_back(address);
+  }
+  report["addressesOpened"] = addresses;
 }
 
 }  // namespace
@@ -64,6 +72,17 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   report["audioPaused"] = audio && audio->paused();
   if (figures.stopSignal) report["stoppedBySignal"] = figures.stopSignal;
   report["scene"] = engine.scenes().activeSceneName();
+  Json loads = Json::array();
+  if (SceneLog* log = SceneLog::find(engine)) {
+    for (const SceneLog::Entry& e : log->entries()) loads.push_back({{"t", e.time}, {"scene", e.scene}});
+  }
+  report["scenesLoaded"] = loads;
+  Json persistent = Json::array();
+  const std::vector<Object*>& inScene = engine.sceneRoots();
+  for (Object* root : engine.roots()) {
+    if (std::find(inScene.begin(), inScene.end(), root) == inScene.end()) persistent.push_back(root->name());
+  }
+  report["persistentObjects"] = persistent;
   if (RenderWorld* world = RenderWorld::find(engine)) report["qualityTier"] = world->qualityTierName();
   DeviceFacts device = deviceFacts(engine);
   report["device"] = {{"totalMemoryMb", device.totalMemoryMb}, {"availableMemoryMb", device.availableMemoryMb}};

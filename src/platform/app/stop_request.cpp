@@ -7,6 +7,7 @@ namespace bl {
 namespace {
 
 volatile std::sig_atomic_t requestedBy = 0;
+bool quitRequested = false;
 
 extern "C" void onStopSignal(int signal) { requestedBy = signal; }
 
@@ -19,7 +20,8 @@ void installStopHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool stopRequested() { return requestedBy != 0; }
+bool stopRequested() { return requestedBy != 0 || quitRequested; }
+void requestQuit() { quitRequested = true; }
 int stopSignal() { return requestedBy; }
 
 }  // namespace bl

@@ -6,6 +6,8 @@ namespace bl {
 
 void installStopHandlers();
 bool stopRequested();
+// The game asks to end the run (an exit button): the loops end as on a stop signal.
+void requestQuit();
 // Which signal asked (0: none).
 int stopSignal();
 

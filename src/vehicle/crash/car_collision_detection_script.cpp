@@ -156,6 +156,10 @@ void CarCollisionDetectionScript::onCollisionEnter(const bl::Collision& collisio
     crashSetAnimatorDead(other.parent());
     reason = kReasonSoldier;
   }
+  if (!Constants::isLevelFail && !Constants::isLevelComplete) {
+    engine().log().info("the bus hit '" + other.path() + "' (tag " + other.tag() + ") at " +
+                        std::to_string(static_cast<int>(speed)) + " km/h: " + reason);
+  }
   fail(std::move(reason), &collision);
 }
 
@@ -185,6 +189,8 @@ void CarCollisionDetectionScript::onTriggerEnter(bl::Collider& collider) {
     canShowHitPoint = false;
   }
   if (nameHas(other, "Water")) isDrown = true;
+  if (!Constants::isLevelFail && !Constants::isLevelComplete)
+    engine().log().info("the bus entered '" + other.path() + "': " + triggerReasonOf(other));
   fail(triggerReasonOf(other), nullptr);
 }
 
