@@ -69,7 +69,7 @@ struct MeshSource {
 
 enum class RecordKind { Solid, Trigger, Wheel };
 
-struct ColliderRecord : TransformWatcher {
+struct ColliderRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;
@@ -97,7 +97,7 @@ struct ColliderRecord : TransformWatcher {
   std::vector<const Object*> ancestors;
 };
 
-struct BodyRecord : TransformWatcher {
+struct BodyRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;
