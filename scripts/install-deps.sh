@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "devscenes/demo_spinner.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -27,11 +28,14 @@ void DemoSpinner::everyFrame() {
   }
   float step = speed * engine().time().deltaTime();
   transform().rotate(Vec3::up(), step, Space::Self);
-  angle += std::fabs(step);
-  while (angle >= 360) {
-    angle -= 360;
-    ++turns;
-  }
+  // A modulo, not a loop: a huge speed must cost one step, not billions.
+  double total = static_cast<double>(angle) + std::fabs(static_cast<double>(step));
+  if (!std::isfinite(total)) return;
+  double wholeTurns = std::floor(total / 360.0);
+  angle = static_cast<float>(total - wholeTurns * 360.0);
+  if (angle >= 360.0f) angle = 0.0f;  // float rounding of a value just below 360
+  double newTurns = static_cast<double>(turns) + wholeTurns;
+  turns = newTurns >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(newTurns);
 }
 
 }  // namespace bl

@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "autopilot/autopilot_setup.h"
+#include "capture/capture_types.h"
 #include "content/bus/bus_content.h"
 #include "content/city/city_generator.h"
 #include "content/levels/level_builder.h"
@@ -11,20 +12,24 @@
 #include "game/game_bench.h"
 #include "game/game_report.h"
 #include "game/run_options.h"
+#include "hazards/hazard_types.h"
 #include "level/level_types.h"
 #include "levelend/level_complete_types.h"
 #include "levelend/level_fail_types.h"
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
+#include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
 #include "state/sfx.h"
 #include "traffic/traffic_types.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/cameras/camera_types.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_types.h"
 #include "vehicle/lamp_blinker.h"
+#include "vehicle/second_drive/second_drive_types.h"
 
 namespace busline {
 
@@ -46,9 +51,14 @@ void registerGame(bl::Engine& engine) {
   registerCutsceneTypes(engine);
   registerLevelCompleteTypes(engine);
   registerFailureTypes(engine);
+  registerHazardTypes(engine);
   registerAutopilotTypes(engine);
   registerTrafficTypes(engine);
   registerFrontendTypes(engine);
+  registerBusAliveTypes(engine);
+  registerCaptureTypes(engine);
+  registerPropTypes(engine);
+  registerSecondDriveTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

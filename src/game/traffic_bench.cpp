@@ -1,6 +1,7 @@
 #include "game/traffic_bench.h"
 
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -19,11 +20,24 @@ constexpr double kBenchSettleSeconds = 4;  // s: the AI fleet is placed 1.5 s in
 constexpr int kMixedTrafficLevel = 1;
 constexpr double kStepsPerSecond = 50;
 
-double runFor(bl::Engine& engine, double seconds) {
+// Wall time, and the processor time of this process: on a busy machine the wall figure
+// also counts the time others had the core, the processor figure does not.
+struct Spent {
+  double wall = 0;
+  double cpu = 0;
+};
+
+double cpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+Spent runFor(bl::Engine& engine, double seconds) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = cpuSeconds();
   const double end = engine.time().timePrecise() + seconds;
   while (engine.time().timePrecise() < end) engine.runFrame(kBenchFrameSeconds);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          cpuSeconds() - cpuStart};
 }
 
 std::vector<bl::Object*> nodePathCars(bl::Engine& engine) {
@@ -46,24 +60,32 @@ int runTrafficBench(bl::Engine& engine, std::ostream& out, double seconds) {
   const std::vector<bl::Object*> npCars = nodePathCars(engine);
   const int nodePath = static_cast<int>(npCars.size());
 
-  const double whole = runFor(engine, seconds);
+  const Spent whole = runFor(engine, seconds);
   bl::Object* pool = engine.find(kAiPoolName);
   if (pool) pool->setActive(false);
-  const double withoutAi = runFor(engine, seconds);
+  const Spent withoutAi = runFor(engine, seconds);
   for (bl::Object* car : npCars) car->setActive(false);
-  const double neither = runFor(engine, seconds);
+  const Spent neither = runFor(engine, seconds);
 
   const double frames = seconds / kBenchFrameSeconds;
   const double steps = seconds * kStepsPerSecond;
-  const double perAiStep = aiCars > 0 ? (whole - withoutAi) * 1e6 / (steps * aiCars) : 0;
-  const double perNodePathFrame = nodePath > 0 ? (withoutAi - neither) * 1e6 / (frames * nodePath) : 0;
+  auto perAiStep = [&](double all, double less) {
+    return aiCars > 0 ? (all - less) * 1e6 / (steps * aiCars) : 0;
+  };
+  auto perNodePathFrame = [&](double all, double less) {
+    return nodePath > 0 ? (all - less) * 1e6 / (frames * nodePath) : 0;
+  };
   out << "traffic.ai_cars " << aiCars << " count\n"
       << "traffic.node_path_cars " << nodePath << " count\n"
-      << "traffic.ai_car_per_physics_step " << perAiStep << " us\n"
-      << "traffic.node_path_car_per_frame " << perNodePathFrame << " us\n"
-      << "traffic.realtime_factor " << seconds / whole << " x\n"
-      << "traffic.ai_car_seconds_per_wall_second " << aiCars * seconds / whole << " s/s\n"
-      << "traffic.realtime_factor_without_traffic " << seconds / neither << " x\n";
+      << "traffic.ai_car_per_physics_step " << perAiStep(whole.wall, withoutAi.wall) << " us\n"
+      << "traffic.node_path_car_per_frame " << perNodePathFrame(withoutAi.wall, neither.wall) << " us\n"
+      << "traffic.realtime_factor " << seconds / whole.wall << " x\n"
+      << "traffic.ai_car_seconds_per_wall_second " << aiCars * seconds / whole.wall << " s/s\n"
+      << "traffic.realtime_factor_without_traffic " << seconds / neither.wall << " x\n"
+      << "traffic.cpu.ai_car_per_physics_step " << perAiStep(whole.cpu, withoutAi.cpu) << " us\n"
+      << "traffic.cpu.node_path_car_per_frame " << perNodePathFrame(withoutAi.cpu, neither.cpu) << " us\n"
+      << "traffic.cpu.realtime_factor " << seconds / whole.cpu << " x\n"
+      << "traffic.cpu.realtime_factor_without_traffic " << seconds / neither.cpu << " x\n";
   out.flush();
   engine.unloadScene();
   return 0;

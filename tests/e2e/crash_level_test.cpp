@@ -102,6 +102,10 @@ TEST(CrashLevel, ARewindAfterDrowningResumesWithFiveSecondsOfGrace) {
   std::string script = crashDriveFrom("[75, 0, -355]", 180) + e2e::key(12.5, "up", "up");
   script += e2e::click(16, "Canvas/WatchVideo/Dialog/Yes");
   script += e2e::sample(28, "Canvas/Rewind", "Object", "activeInHierarchy");
+  // The slider dragged to its far end, the oldest pose: back on the bank, clear of the water.
+  const float sliderY = 260.0f * 2 / 3;
+  script += e2e::pointer(28.1, "down", 640, sliderY) + e2e::pointer(28.2, "drag", 800, sliderY) +
+            e2e::pointer(28.3, "drag", 1030, sliderY) + e2e::pointer(28.4, "up", 1030, sliderY);
   script += e2e::click(28.5, "Canvas/Rewind/Continue");
   script += e2e::sample(29, "Canvas/CarRecoverTimer", "Object", "activeSelf");
   script += e2e::sample(29, "Canvas/HUD", "Object", "activeSelf");

@@ -32,8 +32,10 @@ TEST(ModeSelectionTest, ProModeOpensOnlyBeyondTwelveUnlockedLevels) {
     mode->modeLockedDialog = dialog;
     if (c.pro) mode->ProModeClicked();
     mode->PlayClicked();
+    // Read before the frame: loading the next scene unloads the dialog with the rest.
+    const bool dialogShown = dialog->activeSelf();
     f.run(0.05);
-    EXPECT_EQ(dialog->activeSelf(), c.lockedDialog);
+    EXPECT_EQ(dialogShown, c.lockedDialog);
     EXPECT_EQ(f.scene(), c.lockedDialog ? "" : "LoadingScene");
     if (!c.lockedDialog) {
       EXPECT_EQ(Constants::SceneToLoad, "LevelSelection");

@@ -22,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
+#include "vehicle/addons/bus_alive_parts.h"
 #include "vehicle/car_control.h"
 #include "vehicle/crash/bus_crash_parts.h"
 #include "vehicle/lamp_blinker.h"
@@ -225,6 +226,7 @@ void buildBus(bl::Engine& engine, bl::Object& root, const BusParams& p) {
   car->rightIndicator = right;
   addPassengerDoorway(engine, root, mat.glass);
   addBusCrashParts(engine, root);
+  addBusAliveParts(engine, root);
 }
 
 }  // namespace busline

@@ -9,6 +9,7 @@
 #include "content/levels/gate_layout.h"
 #include "content/levels/level_file.h"
 #include "content/route/route_planner.h"
+#include "hazards/hazard_builder.h"
 #include "level/level_content.h"
 #include "level/player_car_spawner_script.h"
 #include "missions/pickup/pickup_spot_builder.h"
@@ -151,6 +152,7 @@ void buildLevel(bl::Engine& engine, bl::Object& root, const LevelFile& file, con
   placeSpots(engine, *level, file, city, ctx);
   buildParkingSpot(engine, *level, file, city);
   buildLevelFuel(engine, *level, file, city, ctx);
+  buildLevelHazards(engine, *level, file, city, ctx);
 }
 
 void generateLevels(bl::Object& target, const nlohmann::json& params, bl::LoadContext& ctx) {

@@ -350,7 +350,7 @@ std::optional<LevelFile> loadLevelFile(const std::string& path, std::vector<bl::
   Json json;
   try {
     json = Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     errors.push_back({path, "/", std::string("not valid JSON: ") + e.what()});
     return std::nullopt;
   }

@@ -50,7 +50,7 @@ std::optional<nlohmann::json> readJson(const fs::path& assetsFolder, const char*
   }
   try {
     return nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     error = shownName + ": not valid JSON: " + e.what();
     return std::nullopt;
   }

@@ -28,10 +28,14 @@ namespace bl {
 void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hooks, RunMode mode,
                  GlContext* context) {
   engine.random().setSeed(options.seed);
+  // BUSLINE_LOG=info also prints the info lines (what a crash hit, scene loads) while tracing a run.
+  if (const char* level = std::getenv("BUSLINE_LOG"); level && std::string_view(level) == "info")
+    engine.log().setPrintLevel(LogLevel::Info);
   std::string assets = assetsFolder();
   engine.addAssetFolder(assets);
   std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
+  engine.addSystem<AppFolderSystem>(appFoldersFor(options.dataDir));
   engine.addSystem<DeviceSystem>(options.deviceMemoryMb);
   // Systems run in the order they are added: input first, tweens before animators.
   registerInputModule(engine);

@@ -141,7 +141,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     Json j;
     try {
       j = Json::parse(trimmed);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       error = where + "not valid JSON: " + e.what();
       return false;
     }

@@ -29,8 +29,7 @@ ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine,
     engine.setStagingRoots(&staging);
     if (auto json = data::readFile(file, ctx)) data::buildScene(*json, ctx, roots);
     engine.setStagingRoots(nullptr);
-    // destroyImmediate takes each root out of `staging`: free from a copy.
-    for (Object* o : std::vector<Object*>(staging)) engine.destroyImmediate(o);
+    engine.destroyRoots(staging);
     result.errors.insert(result.errors.end(), ctx.errors().begin(), ctx.errors().end());
   }
   for (const std::string& path : engine.templates().templatePaths()) {

@@ -100,7 +100,7 @@ std::optional<Json> readFile(const std::filesystem::path& file, LoadContext& ctx
   text << in.rdbuf();
   try {
     return Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     ctx.error("", std::string("not valid JSON: ") + e.what());
     return std::nullopt;
   }
@@ -145,7 +145,7 @@ void applyNode(Object& object, const Json& node, LoadContext& ctx, const std::st
         ctx.error("expected a list of objects");
         continue;
       }
-      for (size_t i = 0; i < value.size(); ++i) {
+      for (size_t i = 0; i < value.size() && !ctx.budget().objectsExhausted; ++i) {
         buildNode(value[i], &object.transform(), ctx, p + "/" + std::to_string(i), false, nullptr);
       }
     }
@@ -158,6 +158,19 @@ Object* buildNode(const Json& node, Transform* parent, LoadContext& ctx, const s
     ctx.error(pointer, "expected an object node");
     return nullptr;
   }
+  LoadBudget& budget = ctx.budget();
+  if (budget.depth >= LoadBudget::kMaxDepth) {
+    ctx.error(pointer, "objects nest deeper than " + std::to_string(LoadBudget::kMaxDepth) + " levels");
+    return nullptr;
+  }
+  if (!ctx.spendObject()) return nullptr;
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+  } guard(budget.depth);
   bool isTemplate = node.contains("template");
   bool isGenerator = node.contains("generator");
   for (const auto& [key, value] : node.items()) {
@@ -244,7 +257,7 @@ bool buildScene(const Json& scene, LoadContext& ctx, std::vector<std::pair<Objec
     return false;
   }
   const Json& objects = scene["objects"];
-  for (size_t i = 0; i < objects.size(); ++i) {
+  for (size_t i = 0; i < objects.size() && !ctx.budget().objectsExhausted; ++i) {
     bool wantActive = true;
     Object* root = buildNode(objects[i], nullptr, ctx, "/objects/" + std::to_string(i), true, &wantActive);
     if (root) roots.emplace_back(root, wantActive);

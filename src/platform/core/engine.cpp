@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bl {
 
@@ -115,6 +116,15 @@ void Engine::componentStoppedLive(Component& c) {
   c.onDisable();
 }
 
+namespace {
+bool messageNumbersInRange(const MessageArg& arg) {
+  auto ok = [](float v) { return std::isfinite(v) && std::fabs(v) <= detail::kMaxDataMagnitude; };
+  if (const float* f = std::get_if<float>(&arg)) return ok(*f);
+  if (const Vec3* v = std::get_if<Vec3>(&arg)) return ok(v->x) && ok(v->y) && ok(v->z);
+  return true;
+}
+}  // namespace
+
 bool Engine::callMethod(Component& c, std::string_view method, const MessageArg& arg) {
   const MessageInfo* m = c.typeInfo() ? c.typeInfo()->message(method) : nullptr;
   if (!m) {
@@ -129,6 +139,13 @@ bool Engine::callMethod(Component& c, const MessageInfo& method, const MessageAr
   // Only failures pay for the text.
   auto where = [&] { return "'" + m->name + "' on '" + c.object().path() + "' (" + c.typeName() + ")"; };
   ArgType given = argTypeOf(arg);
+  // Numbers from scripts and other outside senders get the same bounds as numbers in data files:
+  // a torque of 3.4e38 would otherwise turn the physics to NaN.
+  if (!messageNumbersInRange(arg)) {
+    log_.error("method " + where() + " was sent an out-of-range number (finite, at most " +
+               std::to_string(static_cast<long long>(detail::kMaxDataMagnitude)) + " in size): ignored");
+    return false;
+  }
   if (given == m->arg) {
     m->call(c, arg);
     return true;
@@ -170,8 +187,33 @@ void Engine::addRoot(Object* o) {
 void Engine::removeRoot(Object* o) {
   if (!o->rootList_) return;
   auto& list = *o->rootList_;
-  list.erase(std::remove(list.begin(), list.end(), o), list.end());
+  // The newest roots go first most often (staging leftovers, clones): search from the back.
+  auto it = std::find(list.rbegin(), list.rend(), o);
+  if (it != list.rend()) list.erase(std::next(it).base());
   o->rootList_ = nullptr;
+}
+
+void Engine::detachRoots(const std::vector<Object*>& leaving) {
+  // One pass per list instead of one search and shift per object: loads and unloads of scenes
+  // with hundreds of thousands of roots stay linear.
+  std::vector<std::vector<Object*>*> lists;
+  for (Object* o : leaving) {
+    if (!o->rootList_) continue;
+    if (std::find(lists.begin(), lists.end(), o->rootList_) == lists.end()) lists.push_back(o->rootList_);
+    o->leavingRootList_ = true;
+  }
+  for (std::vector<Object*>* list : lists) std::erase_if(*list, [](Object* o) { return o->leavingRootList_; });
+  for (Object* o : leaving) {
+    o->leavingRootList_ = false;
+    o->rootList_ = nullptr;
+  }
+}
+
+void Engine::destroyRoots(const std::vector<Object*>& roots) {
+  // Newest first: each root is then found at the back of its list and taken off without a shift,
+  // and every root not yet destroyed stays findable for the hooks that run meanwhile.
+  std::vector<Object*> doomed = roots;
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) destroyImmediate(*it);
 }
 
 void Engine::adoptRoot(Object* root) {
@@ -184,8 +226,8 @@ void Engine::adoptRoot(Object* root) {
 void Engine::setSceneRoots(const std::vector<Object*>& roots) {
   // `roots` is usually the staging list that removeRoot erases from: walk a copy.
   std::vector<Object*> moving = roots;
+  detachRoots(moving);
   for (Object* o : moving) {
-    if (o->rootList_) removeRoot(o);
     sceneRoots_.push_back(o);
     o->rootList_ = &sceneRoots_;
   }
@@ -328,8 +370,7 @@ void Engine::notifySceneUnload() {
 
 void Engine::unloadScene() {
   notifySceneUnload();
-  std::vector<Object*> old = sceneRoots_;
-  for (Object* o : old) destroyImmediate(o);
+  destroyRoots(sceneRoots_);
   compactComponents();
 }
 
@@ -425,7 +466,8 @@ Object* Engine::cloneTree(const Object& original, Transform* parent, CloneMap& m
     }
     std::unique_ptr<Component> made = info->create();
     made->enabled_ = c->enabled_;
-    Component* raw = copy->attach(std::move(made), typeid(*c));
+    const Component& originalComponent = *c;
+    Component* raw = copy->attach(std::move(made), typeid(originalComponent));
     map.add(c.get(), raw);
     pairs.emplace_back(c.get(), raw);
   }

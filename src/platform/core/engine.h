@@ -126,6 +126,8 @@ class Engine {
   void setSceneRoots(const std::vector<Object*>& roots);
   // Moves a root into the list where new roots go now.
   void adoptRoot(Object* root);
+  // Destroys these roots at once (a scene's or a staging list's), in linear time.
+  void destroyRoots(const std::vector<Object*>& roots);
   // Adds folders holding scenes/ and templates/.
   void addAssetFolder(const std::string& folder);
   void unloadScene();
@@ -136,6 +138,7 @@ class Engine {
   friend class Object;
   void addRoot(Object* object);
   void removeRoot(Object* object);
+  void detachRoots(const std::vector<Object*>& leaving);
   Object* cloneTree(const Object& original, Transform* parent, CloneMap& map,
                     std::vector<std::pair<const Component*, Component*>>& pairs);
   void freeObject(Object* object);

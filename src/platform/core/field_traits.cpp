@@ -1,5 +1,9 @@
 #include "platform/core/field_traits.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/core/engine.h"
 
 namespace bl {
@@ -24,6 +28,62 @@ Component* findComponentByTypeName(Object& object, const std::string& typeName) 
 }
 
 namespace detail {
+namespace {
+// Limits read best as 0, 100 or 1e+09 rather than 0.0 or 1000000000.0.
+std::string formatLimit(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+}  // namespace
+
+bool checkNumber(const Json& j, bool integral, double lowestValue, double highestValue, LoadContext& ctx) {
+  // long double holds every 64-bit integer exactly, so the limits of int64 and uint64 compare right.
+  auto lowest = static_cast<long double>(lowestValue);
+  auto highest = static_cast<long double>(highestValue);
+  if (integral && highestValue >= 9e18) highest = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
+  if (integral && highestValue >= 1.8e19) highest = static_cast<long double>(std::numeric_limits<std::uint64_t>::max());
+  if (!j.is_number()) {
+    ctx.error("expected a number, got " + j.dump());
+    return false;
+  }
+  if (integral && !j.is_number_integer()) {
+    ctx.error("expected a whole number, got " + j.dump());
+    return false;
+  }
+  // Read as the widest type JSON gives, so that 4294967298 is seen as itself and not as 2.
+  bool fits = false;
+  if (j.is_number_unsigned()) {
+    fits = static_cast<long double>(j.get<std::uint64_t>()) <= highest;
+  } else if (j.is_number_integer()) {
+    auto v = static_cast<long double>(j.get<std::int64_t>());
+    fits = v >= lowest && v <= highest;
+  } else {
+    double v = j.get<double>();
+    fits = std::isfinite(v) && v >= static_cast<double>(lowest) && v <= static_cast<double>(highest);
+  }
+  if (!fits) {
+    ctx.error("number " + j.dump() + " is out of range (" + formatLimit(lowestValue) + " to " + formatLimit(highestValue) + ")");
+    return false;
+  }
+  return true;
+}
+
+bool checkNumbersWithin(const Json& j, double minimum, double maximum, LoadContext& ctx) {
+  auto within = [&](const Json& v) {
+    if (!v.is_number()) return true;
+    double d = v.get<double>();
+    if (std::isfinite(d) && d >= minimum && d <= maximum) return true;
+    ctx.error("value " + v.dump() + " is out of range (" + formatLimit(minimum) + " to " + formatLimit(maximum) + ")");
+    return false;
+  };
+  if (!j.is_array()) return within(j);
+  for (const Json& item : j) {
+    if (!within(item)) return false;
+  }
+  return true;
+}
+
 bool readFloats(const Json& j, float* out, int count, LoadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) {
     ctx.error("expected a list of " + std::to_string(count) + " numbers, got " + j.dump());
@@ -34,7 +94,7 @@ bool readFloats(const Json& j, float* out, int count, LoadContext& ctx) {
       ctx.error("expected a list of " + std::to_string(count) + " numbers, got " + j.dump());
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!readNumber(j[i], out[i], ctx)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How each field type is read from data, written for inspection and copied on
 // clone. Modules add their own types by specialising FieldTraits.
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,22 +33,26 @@ void deferObjectReference(const Json& j, LoadContext& ctx, LoadContext::Resolver
 std::string referencePathOf(const Object* object);
 
 namespace detail {
+// Every number read from data is finite and no larger in size than this: beyond it a value can only
+// be a typing slip, and it would overflow or turn to NaN in the physics and the angle arithmetic.
+inline constexpr double kMaxDataMagnitude = 1e9;
+
+// Checks one JSON number against the type it goes into: integers that do not fit are refused rather
+// than wrapped, floats must be finite and within kMaxDataMagnitude.
+bool checkNumber(const Json& j, bool integral, double lowest, double highest, LoadContext& ctx);
+
 template <class T>
 bool readNumber(const Json& j, T& out, LoadContext& ctx) {
-  if (!j.is_number()) {
-    ctx.error("expected a number, got " + j.dump());
-    return false;
-  }
-  if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) {
-      ctx.error("expected a whole number, got " + j.dump());
-      return false;
-    }
-  }
+  double lowest = std::is_integral_v<T> ? static_cast<double>(std::numeric_limits<T>::lowest()) : -kMaxDataMagnitude;
+  double highest = std::is_integral_v<T> ? static_cast<double>(std::numeric_limits<T>::max()) : kMaxDataMagnitude;
+  if (!checkNumber(j, std::is_integral_v<T>, lowest, highest, ctx)) return false;
   out = j.get<T>();
   return true;
 }
 bool readFloats(const Json& j, float* out, int count, LoadContext& ctx);
+// True when every number in `j` (itself, or the items of a list, one level deep) lies in [minimum, maximum];
+// other values are left to the field's own reader.
+bool checkNumbersWithin(const Json& j, double minimum, double maximum, LoadContext& ctx);
 }  // namespace detail
 
 template <class T>

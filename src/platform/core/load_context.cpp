@@ -10,18 +10,44 @@ std::string LoadError::describe() const {
   return out + ": " + message;
 }
 
+void LoadContext::error(const std::string& pointer, const std::string& message) {
+  // A broken generated file can hold millions of faults; the first thousand tell what is wrong.
+  if (errors_.size() >= LoadBudget::kMaxErrors) {
+    if (budget_->droppedErrors++ == 0) {
+      errors_.push_back({file_, pointer, "too many errors; the rest of this file's are not listed"});
+    }
+    return;
+  }
+  errors_.push_back({file_, pointer, message});
+}
+
+bool LoadContext::spendObject() {
+  if (budget_->objects < budget_->maxObjects) {
+    ++budget_->objects;
+    return true;
+  }
+  if (!budget_->objectsExhausted) {
+    budget_->objectsExhausted = true;
+    error("the load creates more than " + std::to_string(budget_->maxObjects) + " objects; stopped here");
+  }
+  return false;
+}
+
 void LoadContext::deferReference(std::string path, Resolver resolver) {
   pending_.push_back({std::move(path), currentObject_, pointer_, std::move(resolver)});
 }
 
 namespace {
-Object* findFrom(const std::vector<Object*>& topLevel, Object* from, std::string_view path) {
+using RootsByName = std::unordered_map<std::string, std::vector<Object*>>;
+
+Object* findFrom(const RootsByName& topLevel, Object* from, std::string_view path) {
   if (path.starts_with("/")) {
     path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (Object* root : topLevel) {
-      if (root->name() != first) continue;
+    auto named = topLevel.find(std::string(first));
+    if (named == topLevel.end()) return nullptr;
+    for (Object* root : named->second) {
       if (slash == std::string_view::npos) return root;
       if (Transform* t = root->transform().find(path.substr(slash + 1))) return &t->object();
     }
@@ -36,6 +62,11 @@ Object* findFrom(const std::vector<Object*>& topLevel, Object* from, std::string
 }  // namespace
 
 void LoadContext::resolveReferences() {
+  // Indexed by name once, so that a scene of many roots and many references resolves in linear time.
+  RootsByName roots;
+  if (!pending_.empty()) {
+    for (Object* root : topLevel_) roots[root->name()].push_back(root);
+  }
   // Resolvers may add references of their own (rare); walk by index.
   for (size_t i = 0; i < pending_.size(); ++i) {
     Pending p = pending_[i];
@@ -47,7 +78,7 @@ void LoadContext::resolveReferences() {
       path = path.substr(0, colon);
     }
     pointer_ = p.pointer;
-    Object* target = findFrom(topLevel_, p.from, path);
+    Object* target = findFrom(roots, p.from, path);
     if (!target) {
       error("reference '@" + p.path + "' not found");
       continue;

@@ -22,9 +22,31 @@ struct LoadError {
   std::string describe() const;
 };
 
+// What one load may spend, shared by the scene file and every template it instantiates: a template
+// that fans out (or a generated file) must end in a clear error, not in minutes and gigabytes.
+struct LoadBudget {
+  static constexpr size_t kMaxObjects = 2'000'000;  // objects one load may create by default
+  static constexpr int kMaxDepth = 256;              // nesting of children and template instances
+  static constexpr size_t kMaxErrors = 1000;         // errors kept per file; past them one line says so
+  size_t maxObjects = kMaxObjects;
+  size_t objects = 0;
+  int depth = 0;
+  size_t droppedErrors = 0;
+  bool objectsExhausted = false;
+  std::vector<std::string> templateStack;  // templates being built, outermost first
+};
+
 class LoadContext {
  public:
-  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  LoadContext(Engine& engine, std::string file)
+      : engine_(engine), file_(std::move(file)), budget_(std::make_shared<LoadBudget>()) {}
+  // A context for a file built as part of another load (a template inside a scene): same budget.
+  LoadContext(Engine& engine, std::string file, const LoadContext& within)
+      : engine_(engine), file_(std::move(file)), budget_(within.budget_) {}
+
+  LoadBudget& budget() const { return *budget_; }
+  // Counts an object about to be created; false (with one error) once the load has made too many.
+  bool spendObject();
 
   Engine& engine() const { return engine_; }
   const std::string& file() const { return file_; }
@@ -35,8 +57,8 @@ class LoadContext {
   const std::string& pointer() const { return pointer_; }
   void setPointer(std::string pointer) { pointer_ = std::move(pointer); }
 
-  void error(const std::string& message) { errors_.push_back({file_, pointer_, message}); }
-  void error(const std::string& pointer, const std::string& message) { errors_.push_back({file_, pointer, message}); }
+  void error(const std::string& message) { error(pointer_, message); }
+  void error(const std::string& pointer, const std::string& message);
   const std::vector<LoadError>& errors() const { return errors_; }
   void addErrors(const std::vector<LoadError>& errors) { errors_.insert(errors_.end(), errors.begin(), errors.end()); }
 
@@ -62,6 +84,7 @@ class LoadContext {
   std::vector<LoadError> errors_;
   std::vector<Pending> pending_;
   std::vector<Object*> topLevel_;
+  std::shared_ptr<LoadBudget> budget_;
 };
 
 // Maps originals to their copies while a subtree is cloned.

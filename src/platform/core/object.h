@@ -130,6 +130,7 @@ class Object : public Tracked {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool persistent_ = false;
+  bool leavingRootList_ = false;  // marked while Engine::detachRoots takes a batch out
   std::vector<Object*>* rootList_ = nullptr;  // the list this object is a root of, if it is one
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

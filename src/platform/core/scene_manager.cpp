@@ -73,9 +73,7 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     for (const auto& e : ctx.errors()) engine_.log().error(e.describe());
     engine_.log().error("scene '" + name + "' was not loaded: " + std::to_string(ctx.errors().size()) +
                         " error(s) in " + file);
-    // destroyImmediate takes each root out of `staging`: walk a copy.
-    std::vector<Object*> built = staging;
-    for (Object* o : built) engine_.destroyImmediate(o);
+    engine_.destroyRoots(staging);
     return false;
   }
 

@@ -1,5 +1,7 @@
 #include "platform/core/template_library.h"
 
+#include <algorithm>
+
 #include "platform/core/data_loader.h"
 #include "platform/core/engine.h"
 
@@ -43,13 +45,21 @@ Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wa
     ctx.error("unknown template '" + std::string(path) + "'");
     return nullptr;
   }
+  std::vector<std::string>& building = ctx.budget().templateStack;
+  if (std::find(building.begin(), building.end(), path) != building.end()) {
+    std::string chain;
+    for (const std::string& p : building) chain += p + " > ";
+    ctx.error("template '" + std::string(path) + "' instantiates itself (" + chain + std::string(path) + ")");
+    return nullptr;
+  }
   if (depth_ > 16) {
-    ctx.error("templates nest too deeply (a template that contains itself?) at '" + std::string(path) + "'");
+    ctx.error("templates nest too deeply at '" + std::string(path) + "'");
     return nullptr;
   }
   Source& source = it->second;
   size_t errorsBefore = ctx.errors().size();
   ++depth_;
+  building.emplace_back(path);
   Object* root = nullptr;
   if (source.builder) {
     root = source.builder(engine_, ctx);
@@ -57,7 +67,7 @@ Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wa
     if (wantActive) *wantActive = true;
   } else {
     // Errors inside the template name its own file, and its references resolve within it.
-    LoadContext fileCtx(engine_, source.file.generic_string());
+    LoadContext fileCtx(engine_, source.file.generic_string(), ctx);
     if (!source.parsed) {
       auto parsed = data::readFile(source.file, fileCtx);
       if (parsed) source.parsed = std::make_shared<nlohmann::json>(std::move(*parsed));
@@ -80,6 +90,7 @@ Object* TemplateLibrary::build(std::string_view path, LoadContext& ctx, bool* wa
     ctx.addErrors(fileCtx.errors());
   }
   --depth_;
+  building.pop_back();
   if (root && ctx.errors().size() > errorsBefore) {
     engine_.destroyImmediate(root);
     root = nullptr;

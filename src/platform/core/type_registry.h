@@ -31,6 +31,10 @@ struct FieldInfo {
   std::function<bool(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+  // The values data may give (each number of a vector or list); by default any finite number of
+  // moderate size, see detail::kMaxDataMagnitude.
+  double minimum = -detail::kMaxDataMagnitude;
+  double maximum = detail::kMaxDataMagnitude;
 };
 
 // Working state a component shows for inspection and run reports; never read from data.
@@ -98,6 +102,18 @@ class TypeBuilder {
           Traits::copy(static_cast<const C&>(static_cast<const T&>(from)).*member,
                        static_cast<C&>(static_cast<T&>(to)).*member, map);
         }});
+    return *this;
+  }
+
+  // Narrows the valid values of the field added last, for a number or the numbers of a vector or list;
+  // a value outside is an error naming the field, and the field keeps its value.
+  TypeBuilder& range(double minimum, double maximum) {
+    FieldInfo& f = info_.fields.back();
+    f.minimum = minimum;
+    f.maximum = maximum;
+    f.read = [inner = std::move(f.read), minimum, maximum](Component& c, const Json& j, LoadContext& ctx) {
+      return detail::checkNumbersWithin(j, minimum, maximum, ctx) && inner(c, j, ctx);
+    };
     return *this;
   }
 

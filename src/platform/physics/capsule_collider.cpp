@@ -35,6 +35,7 @@ ColliderShape CapsuleCollider::shape() const {
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
   describeCollider(t);
   t.field("radius", &CapsuleCollider::radius_)
+      .range(0, 1e6)  // m
       .field("height", &CapsuleCollider::height_)
       .field("direction", &CapsuleCollider::direction_);
 }

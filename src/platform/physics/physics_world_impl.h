@@ -69,7 +69,7 @@ struct MeshSource {
 
 enum class RecordKind { Solid, Trigger, Wheel };
 
-struct ColliderRecord : TransformWatcher {
+struct ColliderRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;
@@ -92,9 +92,12 @@ struct ColliderRecord : TransformWatcher {
   Vec3 localPosition;
   Quat localRotation;
   float volume = 0;  // m^3, for the body's mass distribution
+  // The collider's object and its ancestors up to its body's object (or the root) when last
+  // looked at: while they stay, a move cannot have changed which body it belongs to.
+  std::vector<const Object*> ancestors;
 };
 
-struct BodyRecord : TransformWatcher {
+struct BodyRecord final : TransformWatcher {
   void transformMoved() override;
 
   WorldImpl* world = nullptr;
@@ -205,6 +208,8 @@ class WorldImpl {
   void colliderChanged(ColliderRecord& r);
   void bodyChanged(BodyRecord& b);
   BodyRecord* nearestBody(const Object& object, const BodyRecord* skip = nullptr) const;
+  void rememberAncestors(ColliderRecord& r) const;
+  bool sameAncestors(const ColliderRecord& r) const;
   void attach(ColliderRecord& r);
   void detach(ColliderRecord& r);
   void reassignSubtree(Object& root);
@@ -229,6 +234,8 @@ class WorldImpl {
   void moveKinematicBodies(float dt);
   // Rebuilds the static tree of the broad phase after many statics joined it.
   void rebalanceStatics();
+  // Gives a moving object's broad-phase entry room ahead of its motion (world_broadphase.cpp).
+  void widenMovingBox(btCollisionObject& object, const btVector3& velocity);
   void writeBack();
 
   // Parking sleepers (world_parking.cpp).
@@ -260,8 +267,17 @@ class WorldImpl {
   bool raycast(Vec3 origin, Vec3 direction, const RayQuery& query, RaycastHit& hit);
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, const RayQuery& query);
   // Wheel ground probe: nearest solid hit that is not of `self`, filtered by the wheel's layer.
+  // Within the probe area it looks only at what that area holds.
   bool wheelRay(const btVector3& from, const btVector3& to, const BodyRecord& self, int layer,
                 RaycastHit& hit, ColliderRecord** hitRecord);
+
+  // One broad-phase look around a vehicle's wheels serves all of their probes in a step, instead
+  // of one walk of the whole city's tree per probe (world_queries.cpp).
+  void enterProbeArea(const btVector3& lo, const btVector3& hi);
+  void leaveProbeArea() { probeAreaActive = false; }
+  btVector3 probeAreaLo, probeAreaHi;
+  std::vector<btCollisionObject*> probeAreaObjects;
+  bool probeAreaActive = false;
 
   // Rules.
   bool layersAndPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;

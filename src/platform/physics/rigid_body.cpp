@@ -207,6 +207,7 @@ void RigidBody::sleep() {
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
   t.field("mass", &RigidBody::mass_)
+      .range(1e-4, 1e7)  // kg
       .field("drag", &RigidBody::drag_)
       .field("angularDrag", &RigidBody::angularDrag_)
       .field("useGravity", &RigidBody::useGravity_)

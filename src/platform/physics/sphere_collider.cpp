@@ -17,7 +17,7 @@ ColliderShape SphereCollider::shape() const {
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
   describeCollider(t);
-  t.field("radius", &SphereCollider::radius_);
+  t.field("radius", &SphereCollider::radius_).range(0, 1e6);  // m
 }
 
 }  // namespace bl

@@ -44,8 +44,11 @@ ColliderShape WheelCollider::shape() const {
 void WheelCollider::describe(TypeBuilder<WheelCollider>& t) {
   describeCollider(t, false);
   t.field("radius", &WheelCollider::radius)
+      .range(0.01, 100)  // m
       .field("mass", &WheelCollider::mass)
+      .range(0.01, 1e5)  // kg
       .field("suspensionDistance", &WheelCollider::suspensionDistance)
+      .range(0, 100)  // m
       .field("suspensionSpring", &WheelCollider::suspensionSpring)
       .field("forwardFriction", &WheelCollider::forwardFriction)
       .field("sidewaysFriction", &WheelCollider::sidewaysFriction)

@@ -193,11 +193,70 @@ std::vector<RaycastHit> WorldImpl::raycastAll(Vec3 origin, Vec3 direction, const
   return hits;
 }
 
+namespace {
+
+class ProbeAreaCollector : public btBroadphaseAabbCallback {
+ public:
+  explicit ProbeAreaCollector(std::vector<btCollisionObject*>& objects) : objects_(objects) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+ private:
+  std::vector<btCollisionObject*>& objects_;
+};
+
+bool insideBox(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+  return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() && p.y() <= hi.y() &&
+         p.z() <= hi.z();
+}
+
+// What btCollisionWorld::rayTest does with each object the broad phase finds along the ray,
+// over the objects of the probe area instead.
+void rayTestObjects(const std::vector<btCollisionObject*>& objects, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+  btVector3 direction = (to - from).normalized();
+  btVector3 inverse(direction.x() == 0 ? BT_LARGE_FLOAT : 1 / direction.x(),
+                    direction.y() == 0 ? BT_LARGE_FLOAT : 1 / direction.y(),
+                    direction.z() == 0 ? BT_LARGE_FLOAT : 1 / direction.z());
+  unsigned int signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+  const btScalar length = direction.dot(to - from);
+  const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
+  for (btCollisionObject* object : objects) {
+    if (callback.m_closestHitFraction == btScalar(0)) return;
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar entry = 0;
+    if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, length)) continue;
+    if (!callback.needsCollision(proxy)) continue;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), callback);
+  }
+}
+
+}  // namespace
+
+void WorldImpl::enterProbeArea(const btVector3& lo, const btVector3& hi) {
+  probeAreaLo = lo;
+  probeAreaHi = hi;
+  probeAreaObjects.clear();
+  ProbeAreaCollector collector(probeAreaObjects);
+  broadphase->aabbTest(lo, hi, collector);
+  probeAreaActive = true;
+}
+
 bool WorldImpl::wheelRay(const btVector3& from, const btVector3& to, const BodyRecord& self, int layer,
                          RaycastHit& hit, ColliderRecord** hitRecord) {
   uint32_t mask = layer >= 0 && layer < kLayerCount ? layerMasks[layer] : kAllLayers;
   WheelRayCallback callback(*this, self, mask, from, to);
-  world->rayTest(from, to, callback);
+  if (probeAreaActive && insideBox(from, probeAreaLo, probeAreaHi) &&
+      insideBox(to, probeAreaLo, probeAreaHi)) {
+    rayTestObjects(probeAreaObjects, from, to, callback);
+  } else {
+    world->rayTest(from, to, callback);
+  }
   if (callback.found.empty()) return false;
   hit = makeHit(callback.found.front(), from, to, (to - from).length());
   *hitRecord = callback.found.front().record;

@@ -382,11 +382,14 @@ void WorldImpl::placeSingleObject(ColliderRecord& r) {
   }
   r.object->setWorldTransform(toBt(position, rotation));
   r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
-  if (r.inWorld) {
-    // Awake before the broad phase looks, so that it brings back parked bodies it now meets.
-    wakeStatic(r);
-    world->updateSingleAabb(r.object.get());
+  if (!r.inWorld) return;
+  if (r.body) {
+    widenMovingBox(*r.object, r.body->body->getLinearVelocity());
+    return;
   }
+  // Awake before the broad phase looks, so that it brings back parked bodies it now meets.
+  wakeStatic(r);
+  world->updateSingleAabb(r.object.get());
 }
 
 // ---------------------------------------------------------------- attach and detach
@@ -401,8 +404,28 @@ BodyRecord* WorldImpl::nearestBody(const Object& object, const BodyRecord* skip)
   return nullptr;
 }
 
+void WorldImpl::rememberAncestors(ColliderRecord& r) const {
+  r.ancestors.clear();
+  const Object* top = r.body && r.body->rb ? &r.body->rb->object() : nullptr;
+  for (const Object* o = &r.collider->object(); o; o = o->parent()) {
+    r.ancestors.push_back(o);
+    if (o == top) break;
+  }
+}
+
+bool WorldImpl::sameAncestors(const ColliderRecord& r) const {
+  const Object* o = &r.collider->object();
+  for (const Object* remembered : r.ancestors) {
+    if (o != remembered) return false;
+    o = o->parent();
+  }
+  // Past the body's object nothing matters; without a body the chain ran to the root.
+  return r.body || !o;
+}
+
 void WorldImpl::attach(ColliderRecord& r) {
   r.body = nearestBody(r.collider->object());
+  rememberAncestors(r);
   r.owner = {r.body, &r};
   r.seenVersion = r.collider->transform().version();
   structureDirty = true;
@@ -787,10 +810,13 @@ void WorldImpl::flush() {
     uint64_t version = t.version();
     if (version == r.seenVersion) continue;
     r.seenVersion = version;
-    if (nearestBody(r.collider->object()) != r.body) {
-      detach(r);
-      attach(r);
-      continue;
+    if (!sameAncestors(r)) {
+      rememberAncestors(r);
+      if (nearestBody(r.collider->object()) != r.body) {
+        detach(r);
+        attach(r);
+        continue;
+      }
     }
     Vec3 scale = absScale(t.lossyScale());
     bool rescaled = !approximately(scale, r.shapeScale, kPoseEpsilon);
@@ -837,7 +863,13 @@ void WorldImpl::flush() {
       b.body->setCenterOfMassTransform(pose);
       wake(b);
     }
-    for (ColliderRecord* r : b.triggers) placeSingleObject(*r);
+    // Those whose own move was handled above already stand where they belong.
+    for (ColliderRecord* r : b.triggers) {
+      const uint64_t triggerVersion = r->collider->transform().version();
+      if (triggerVersion == r->seenVersion) continue;
+      placeSingleObject(*r);
+      r->seenVersion = triggerVersion;
+    }
   }
   movedBodies.clear();
   unparkQueued();
@@ -885,6 +917,7 @@ void WorldImpl::moveKinematicBodies(float dt) {
     body.setCenterOfMassTransform(to);
     body.setLinearVelocity(linear);
     body.setAngularVelocity(angular);
+    widenMovingBox(body, linear);
     b.hasKinematicTarget = false;
   }
 }
@@ -899,6 +932,7 @@ void WorldImpl::writeBack() {
     Transform& t = b.rb->transform();
     t.setPose(origin, rotation);
     b.seenVersion = t.version();
+    widenMovingBox(*b.body, b.body->getLinearVelocity());
     for (ColliderRecord* r : b.solids) r->seenVersion = r->collider->transform().version();
     for (ColliderRecord* r : b.triggers) {
       placeSingleObject(*r);

@@ -109,6 +109,36 @@ void push(const btRigidBody& body, btVector3& linear, btVector3& angular, const 
 // Passes over a vehicle's wheels: each tyre answers what the others have done so far.
 constexpr int kTyreIterations = 4;
 
+// m around the wheels' suspension rays: room for the edge probes that stay near the tyres.
+constexpr float kProbeAreaMargin = 0.3f;
+
+struct ProbeBox {
+  btVector3 lo, hi;
+};
+
+// The box of every wheel's suspension ray, from the top of its travel to below its tyre.
+ProbeBox probeAreaOf(BodyRecord& b) {
+  ProbeBox box{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+               btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+  float widest = 0;
+  for (ColliderRecord* r : b.wheels) {
+    WheelCollider& w = wheelOf(*r);
+    Transform& t = w.transform();
+    const float radius = std::max(w.radius, 1e-3f);
+    const Vec3 top = t.transformPoint(w.center());
+    const Vec3 bottom = top - t.rotation() * Vec3::up() * (std::max(w.suspensionDistance, 0.0f) + radius);
+    for (const Vec3& p : {top, bottom}) {
+      box.lo.setMin(toBt(p));
+      box.hi.setMax(toBt(p));
+    }
+    widest = std::max(widest, radius);
+  }
+  const float margin = widest + kProbeAreaMargin;
+  box.lo -= btVector3(margin, margin, margin);
+  box.hi += btVector3(margin, margin, margin);
+  return box;
+}
+
 }  // namespace
 
 void WorldImpl::stepWheels(float dt) {
@@ -134,6 +164,9 @@ void WorldImpl::stepWheels(float dt) {
     btVector3 com = body.getCenterOfMassPosition();
     btVector3 linear = body.getLinearVelocity(), angular = body.getAngularVelocity();
     Vec3 gravityNow = b.rb->useGravity() && !kinematic ? fromBt(gravity) : Vec3{};
+
+    const ProbeBox area = probeAreaOf(b);
+    enterProbeArea(area.lo, area.hi);
 
     // Probe the ground and load the springs.
     contacts.assign(b.wheels.size(), Contact{});
@@ -304,6 +337,7 @@ void WorldImpl::stepWheels(float dt) {
       placeSingleObject(*c.record);
     }
   }
+  leaveProbeArea();
 }
 
 }  // namespace bl::physics_detail

@@ -9,7 +9,9 @@ namespace bl {
 
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView)
+      .range(0.01, 179)  // degrees
       .field("nearClipPlane", &Camera::nearClipPlane)
+      .range(1e-5, 1e6)  // m
       .field("farClipPlane", &Camera::farClipPlane)
       .field("depth", &Camera::depth)
       .field("clearFlags", &Camera::clearFlags)

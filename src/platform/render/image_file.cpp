@@ -27,6 +27,48 @@ namespace bl {
 
 namespace {
 
+// Largest image decoded: 16 million pixels (64 MB as RGBA), beyond any texture the game ships.
+constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
+
+// stb_image grows its buffer to each PNG chunk's stated length before it reads the chunk, so a
+// few bytes claiming a gigabyte would allocate one: every chunk must fit in the file.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || !std::equal(signature, signature + 8, data)) return true;  // not a PNG
+  size_t pos = 8;
+  while (pos + 8 <= size) {
+    size_t length = (static_cast<size_t>(data[pos]) << 24) | (static_cast<size_t>(data[pos + 1]) << 16) |
+                    (static_cast<size_t>(data[pos + 2]) << 8) | data[pos + 3];
+    if (length > size - pos - 8) return false;
+    pos += 12 + length;  // length, type, data, CRC
+  }
+  return true;
+}
+
+// The stb_image of Debian 12 writes past its table when a JPEG's Huffman table claims more than
+// 256 codes; such files are refused here before it sees them. Every FF C4 pair is taken for a
+// table marker: a valid file has that pair nowhere else (0xFF in coded data is followed by 0x00),
+// and a broken one cannot then hide a table from this check however its segments are read.
+bool jpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+  // A JPEG starts with FF D8, after any number of FF fill bytes.
+  size_t start = 0;
+  while (start < size && data[start] == 0xFF) ++start;
+  if (start == 0 || start >= size || data[start] != 0xD8) return true;
+  for (size_t pos = start + 1; pos + 1 < size; ++pos) {
+    if (data[pos] != 0xFF || data[pos + 1] != 0xC4) continue;
+    size_t length = pos + 3 < size ? (static_cast<size_t>(data[pos + 2]) << 8) | data[pos + 3] : 0;
+    size_t end = pos + 2 + length;
+    // Read as the decoder does: a table wherever the segment has bytes left, zeros past the end.
+    for (size_t table = pos + 4; table < end && table < size;) {
+      size_t codes = 0;
+      for (size_t i = table + 1; i <= table + 16 && i < size; ++i) codes += data[i];
+      if (codes > 256) return false;
+      table += 17 + codes;
+    }
+  }
+  return true;
+}
+
 void appendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -81,9 +123,22 @@ std::shared_ptr<Texture> decodeImage(const uint8_t* data, size_t size, std::stri
     error = "no image data";
     return nullptr;
   }
+  if (!jpegHuffmanTablesFit(data, size)) {
+    error = "not a readable image (a JPEG Huffman table with more than 256 codes)";
+    return nullptr;
+  }
+  if (!pngChunksFit(data, size)) {
+    error = "not a readable image (a PNG chunk longer than the file)";
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
     error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  if (static_cast<long long>(w) * h > kMaxImagePixels) {
+    error = "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
+            std::to_string(kMaxImagePixels) + " pixels";
     return nullptr;
   }
   const bool alpha = channels == 2 || channels == 4;

@@ -164,7 +164,7 @@ std::shared_ptr<Material> parseMaterial(const std::string& text, const std::stri
   Json j;
   try {
     j = Json::parse(text, nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = "material file '" + file + "' is not valid JSON: " + e.what();
     return nullptr;
   }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/engine.h"
+
 namespace bl {
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 std::string_view env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+std::filesystem::path defaultPicturesFolder(const std::filesystem::path& dataFolder) {
+  std::string_view xdg = env("XDG_PICTURES_DIR");
+  if (!xdg.empty() && xdg.front() == '/') return std::filesystem::path(xdg);
+  std::string_view home = env("HOME");
+  if (!home.empty()) return std::filesystem::path(home) / "Pictures";
+  return dataFolder / "Pictures";
 }
 
 }  // namespace
@@ -32,6 +42,20 @@ std::filesystem::path defaultDataFolder() {
 
 std::filesystem::path progressFile(const std::filesystem::path& dataFolder) {
   return dataFolder / "progress.json";
+}
+
+AppFolders appFoldersFor(const std::filesystem::path& chosenDataFolder) {
+  AppFolders folders;
+  const bool chosen = !chosenDataFolder.empty();
+  folders.data = chosen ? chosenDataFolder : defaultDataFolder();
+  folders.pictures = chosen ? folders.data / "Pictures" : defaultPicturesFolder(folders.data);
+  folders.captures = folders.data / "captures";
+  return folders;
+}
+
+const AppFolders* appFolders(Engine& engine) {
+  const auto* system = engine.system<AppFolderSystem>();
+  return system ? &system->folders() : nullptr;
 }
 
 }  // namespace bl

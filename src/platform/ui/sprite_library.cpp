@@ -65,7 +65,7 @@ std::optional<AtlasIndex> readIndex(const fs::path& folder, std::string& error,
   Json j;
   try {
     j = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = "sprite atlas file '" + path.string() + "' is not valid JSON: " + e.what();
     return std::nullopt;
   }

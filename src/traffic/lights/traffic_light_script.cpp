@@ -1,5 +1,7 @@
 #include "traffic/lights/traffic_light_script.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "traffic/lights/es_traffic_lght_ctrl.h"
@@ -64,7 +66,19 @@ bl::Sequence TrafficLightScript::ChangeLight(float delay) {
 void TrafficLightScript::stopCar(bl::Collider& frontCollider, bool canMove) {
   if (auto* car = frontCollider.object().getComponentInParent<TrafficVehicleScript>()) {
     car->object().sendMessage(kStopVehicleMessage, canMove);
+    if (!canMove && std::find(held_.begin(), held_.end(), bl::Ref<TrafficVehicleScript>(car)) == held_.end())
+      held_.emplace_back(car);
   }
+}
+
+void TrafficLightScript::everyFrame() {
+  if (held_.empty()) return;
+  readFollowed();
+  if (isRedLight) return;
+  for (const bl::Ref<TrafficVehicleScript>& car : held_) {
+    if (car) car->object().sendMessage(kStopVehicleMessage, true);
+  }
+  held_.clear();
 }
 
 void TrafficLightScript::onTriggerEnter(bl::Collider& other) {

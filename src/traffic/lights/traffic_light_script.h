@@ -2,7 +2,8 @@
 // A light of the node-path traffic. The lights of one junction are siblings and
 // take turns: green for `signalDuration`, a 1 s state, red; 2 s later the next
 // sibling shows its 1 s state and goes green. While not green it stops the
-// node-path cars whose front trigger enters its volume at the stop line.
+// node-path cars whose front trigger enters its volume at the stop line, and
+// lets them go when it turns green.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -14,6 +15,7 @@
 namespace busline {
 
 class ESTrafficLghtCtrl;
+class TrafficVehicleScript;
 
 class TrafficLightScript : public bl::Component {
  public:
@@ -30,6 +32,7 @@ class TrafficLightScript : public bl::Component {
   bl::Sequence ChangeLight(float delay);
 
   void onFirstFrame() override;
+  void everyFrame() override;
   void onTriggerEnter(bl::Collider& other) override;
   void onTriggerStay(bl::Collider& other) override;
 
@@ -41,6 +44,9 @@ class TrafficLightScript : public bl::Component {
   void stopCar(bl::Collider& frontCollider, bool canMove);
 
   int currentLightNum_ = 1;  // 1..4
+  // The cars this light stopped. A car brakes smoothly, so it may come to rest past the volume
+  // and never be inside it again when the light turns green: green releases them all.
+  std::vector<bl::Ref<TrafficVehicleScript>> held_;
 };
 
 }  // namespace busline

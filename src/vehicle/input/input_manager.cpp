@@ -69,6 +69,9 @@ void InputManager::everyFrame() {
   if (Constants::isSlowMotion && engine().time().timeScale() == 1) Constants::isSlowMotion = false;
   if (Constants::isSlowMotion) return;
   const float dt = engine().time().deltaTime();
+  // A keyboard or game-pad throttle starts the stopwatch as the on-screen pedal does:
+  // otherwise a player on the keys would always be rated on a clock that never ran.
+  if (!isReverseGear && axis("Vertical") > 0) startTimerOnce();
   motorInput = inputRules::throttle(motorInput, isAcceleratorPressed, isReversePressed, axis("Vertical"), dt);
   handbrakeValue = inputRules::handbrake(handbrakeValue, isHandBrakePressed, axis("Jump"), dt);
   steer(dt);
@@ -140,12 +143,15 @@ void InputManager::AcceleratorDown(bl::Object* pedal) {
   } else {
     isAcceleratorPressed = true;
     isReversePressed = false;
-    if (!isTimerStarted) {
-      isTimerStarted = true;
-      if (bl::Object* timer = engine().find("Time")) timer->sendMessage("StartTimer");
-    }
+    startTimerOnce();
   }
   tiltPedal(pedal, true);
+}
+
+void InputManager::startTimerOnce() {
+  if (isTimerStarted) return;
+  isTimerStarted = true;
+  if (bl::Object* timer = engine().find("Time")) timer->sendMessage("StartTimer");
 }
 
 void InputManager::AcceleratorUp(bl::Object* pedal) {

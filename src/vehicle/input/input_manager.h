@@ -102,6 +102,7 @@ class InputManager : public bl::Component {
   void tiltPedal(bl::Object* pedal, bool pressed);
   void playEffect(const std::shared_ptr<bl::AudioClip>& clip, const char* what);
   float axis(const char* name) const;
+  void startTimerOnce();
   void reportOnce(const std::string& problem, bool error = true);
 
   float motorInput = 0;      // -1 (full reverse) .. 1 (full forward)

@@ -7,6 +7,7 @@
 
 #include "core_test_support.h"
 #include "data_test_types.h"
+#include "platform/core/data_loader.h"
 
 namespace bl::test {
 namespace {
@@ -26,10 +27,27 @@ std::string scene(const std::string& objects) {
   return R"({"objects": [)" + objects + "]}";
 }
 
+// An object with `depth` levels of children below it.
+std::string nested(int depth) {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+  json += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json;
+}
+
+std::string nestedPointer(int depth) {
+  std::string pointer = "/objects/0";
+  for (int i = 0; i < depth; ++i) pointer += "/children/0";
+  return pointer;
+}
+
 const std::vector<BrokenFile>& brokenFiles() {
   static const std::vector<BrokenFile> cases = {
       {"not JSON", R"({"objects": [{"name": "A",, }]})", kScene, "", "not valid JSON"},
       {"not an object", "[1, 2]", kScene, "", "a scene file is an object"},
+      {"a number beyond what JSON's reader holds", scene(R"({"name": "A", "transform": {"position": [1e400, 0, 0]}})"),
+       kScene, "", "number overflow"},
       {"no object list", R"({"object": []})", kScene, "/object", "unknown key 'object'"},
       {"unknown component type", scene(R"({"name": "A", "components": [{"type": "Nope"}]})"), kScene,
        "/objects/0/components/0/type", "unknown component type 'Nope'"},
@@ -102,6 +120,24 @@ const std::vector<BrokenFile>& brokenFiles() {
        kScene, "/objects/0/children/1/components/0/type", "unknown component type 'Nope'"},
       {"a fault inside a template names the template's file", scene(R"({"template": "Prefabs/Flawed"})"),
        kTemplate, "/children/0/components/0/count", "expected a whole number"},
+      {"a number below the field's range",
+       scene(R"({"name": "A", "components": [{"type": "Gauge", "speed": -1}]})"), kScene,
+       "/objects/0/components/0/speed", "out of range (0 to 100)"},
+      {"a whole number too large for its field is refused, not wrapped",
+       scene(R"({"name": "A", "components": [{"type": "Gauge", "count": 4294967298}]})"), kScene,
+       "/objects/0/components/0/count", "out of range"},
+      {"a whole number below its field's type",
+       scene(R"({"name": "A", "components": [{"type": "Gauge", "count": -9223372036854775807}]})"), kScene,
+       "/objects/0/components/0/count", "out of range"},
+      {"a number that would be infinite as a float",
+       scene(R"({"name": "A", "components": [{"type": "Gauge", "offset": [0, 1e39, 0]}]})"), kScene,
+       "/objects/0/components/0/offset", "out of range"},
+      {"an absurd position", scene(R"({"name": "A", "transform": {"position": [1e12, 0, 0]}})"), kScene,
+       "/objects/0/transform/position", "out of range"},
+      {"a template that instantiates itself stops at the first cycle",
+       scene(R"({"template": "Prefabs/Loop"})"), "templates/Prefabs/Loop.json", "/children/0/template",
+       "template 'Prefabs/Loop' instantiates itself (Prefabs/Loop > Prefabs/Loop)"},
+      {"nesting past the limit", scene(nested(3000)), kScene, nestedPointer(256), "nest deeper than 256"},
       {"the instance of a broken template is named too",
        scene(R"({"name": "X"}, {"template": "Prefabs/Flawed"})"), kScene, "/objects/1/template",
        "template 'Prefabs/Flawed' has errors"},
@@ -118,6 +154,9 @@ TEST(DataLoader, EveryBrokenFileNamesTheFileAndThePlace) {
                                  {"type": "Gauge", "count": 0.5}]}]})");
     folder.write("templates/Prefabs/Flawless.json",
                  R"({"name": "Flawless", "children": [{"name": "Knob"}]})");
+    // Three references to itself once fanned out into millions of objects and errors.
+    folder.write("templates/Prefabs/Loop.json", R"({"name": "Loop", "children": [{"template": "Prefabs/Loop"},
+                 {"template": "Prefabs/Loop"}, {"template": "Prefabs/Loop"}]})");
     World w;
     addDataTypes(w.engine);
     w.engine.addAssetFolder(folder.path().string());
@@ -171,6 +210,42 @@ TEST(DataLoader, EveryFaultInAFileIsReported) {
     EXPECT_NE(w.loggedWith({pointer}), "") << pointer << "\n" << w.logged();
   }
   EXPECT_NE(w.loggedWith({"4 error(s)"}), "") << w.logged();
+}
+
+// A generated file (or a template fanning out) ends in one clear error instead of minutes and gigabytes.
+TEST(DataLoader, ALoadStopsAtItsObjectBudgetAndCapsItsErrors) {
+  struct Case {
+    const char* name;
+    const char* object;
+    size_t maxObjects;
+    size_t built;
+    size_t errors;
+    const char* lastError;
+  };
+  const std::vector<Case> cases = {
+      {"object budget", R"({"name": "R"})", 1500, 1500, 1, "creates more than 1500 objects"},
+      {"error cap", R"({"name": "R", "components": [{"type": "Gauge", "count": 0.5}]})", LoadBudget::kMaxObjects,
+       2000, LoadBudget::kMaxErrors + 1, "too many errors"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    addDataTypes(w.engine);
+    std::string objects;
+    for (int i = 0; i < 2000; ++i) objects += std::string(i ? "," : "") + c.object;
+    LoadContext ctx(w.engine, "big.json");
+    ctx.budget().maxObjects = c.maxObjects;
+    std::vector<Object*> staging;
+    std::vector<std::pair<Object*, bool>> roots;
+    w.engine.setStagingRoots(&staging);
+    EXPECT_FALSE(data::buildScene(Json::parse(scene(objects)), ctx, roots));
+    w.engine.setStagingRoots(nullptr);
+    EXPECT_EQ(staging.size(), c.built);
+    ASSERT_EQ(ctx.errors().size(), c.errors);
+    EXPECT_NE(ctx.errors().back().message.find(c.lastError), std::string::npos) << ctx.errors().back().message;
+    w.engine.destroyRoots(staging);
+    EXPECT_TRUE(staging.empty());
+  }
 }
 
 }  // namespace

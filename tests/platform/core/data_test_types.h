@@ -33,6 +33,7 @@ class Gauge : public Component {
 
   static void describe(TypeBuilder<Gauge>& t) {
     t.field("speed", &Gauge::speed)
+        .range(0, 100)
         .field("count", &Gauge::count)
         .field("on", &Gauge::on)
         .field("label", &Gauge::label)

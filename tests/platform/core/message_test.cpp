@@ -1,4 +1,5 @@
 // Named messages: delivered to every component of the object that registered the method.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ TEST_F(Messages, WrongArgumentsAndMissingReceiversAreReported) {
       {"Ping", std::string("x"), false, 2, {"Ping", "Echo", "takes none", "was sent string"}},
       {"Nobody", {}, false, 0, {}},
       {"Nobody", {}, true, 1, {"Nobody", "'T'", "no receiver"}},
+      // Absurd numbers from a script would turn a wheel's torque, and then the physics, to NaN.
+      {"SetSpeed", 3.4e38f, false, 1, {"SetSpeed", "'T'", "out-of-range number"}},
+      {"SetSpeed", std::numeric_limits<float>::quiet_NaN(), false, 1, {"SetSpeed", "out-of-range number"}},
+      {"SetTarget", Vec3{0, std::numeric_limits<float>::infinity(), 0}, false, 1, {"SetTarget", "out-of-range"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,75 @@ TEST(PhysicsSync, KinematicBodyLeftStillSleepsAndStillReports) {
   EXPECT_GT(length(body->velocity()), 100.0f);  // 20 m in one 0.02 s step
   f.steps(2);
   EXPECT_EQ(countOf(log, "Zone.TriggerExit:Block"), 1u);
+  EXPECT_EQ(f.errors(), 0);
+}
+
+// Which body a collider belongs to follows its re-parenting, however far up the change is.
+TEST(PhysicsSync, ReparentedCollidersBelongToTheirNearestBody) {
+  struct Case {
+    const char* what;
+    const char* partUnder;   // where the part hangs at first: "Car", "Mount" or "" for the root
+    const char* mountUnder;  // where its mount hangs: "Car", "Truck" or "" for the root
+    const char* moved;       // "Part" or "Mount"
+    const char* movedTo;     // "Car", "Truck" or "" for the root
+    const char* expected;    // the body it belongs to afterwards, "" for none
+  };
+  const Case cases[] = {
+      {"a static part hung under a body", "", "", "Part", "Car", "Car"},
+      {"a part moved from one body to another", "Car", "", "Part", "Truck", "Truck"},
+      {"a part taken out of its body", "Car", "", "Part", "", ""},
+      {"its mount hung under a body", "Mount", "", "Mount", "Car", "Car"},
+      {"its mount moved between bodies", "Mount", "Car", "Mount", "Truck", "Truck"},
+      {"its mount taken out of its body", "Mount", "Car", "Mount", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsFixture f;
+    std::map<std::string, Object*> objects;
+    for (const char* name : {"Car", "Truck"}) {
+      objects[name] = f.box(name, {name[0] == 'C' ? 10.0f : -10.0f, 5, 0}, {2, 1, 4}, 100);
+      objects[name]->getComponent<RigidBody>()->setKinematic(true);
+    }
+    auto place = [&](const char* name) { return *name ? &objects[name]->transform() : nullptr; };
+    objects["Mount"] = f.engine.createObject("Mount", place(c.mountUnder));
+    objects["Part"] = f.box("Part", {0, 1, 0}, {1, 1, 1}, 0, place(c.partUnder));
+    f.steps(1);
+    objects[c.moved]->transform().setParent(place(c.movedTo));
+    f.steps(1);
+    RigidBody* body = objects["Part"]->getComponent<BoxCollider>()->attachedRigidBody();
+    EXPECT_EQ(body ? body->object().name() : "", c.expected);
+    EXPECT_EQ(f.errors(), 0);
+  }
+}
+
+// Broad-phase boxes of moving things reach ahead of them: that alone never makes a touch.
+TEST(PhysicsSync, MovingTriggerReportsOnlyRealTouches) {
+  std::vector<std::string> log;
+  PhysicsFixture f;
+  f.box("Wall", {0, 0, 0}, {1, 4, 4});
+  Object* car = f.box("Car", {-10, 0, 0}, {2, 1, 1}, 100);
+  car->getComponent<RigidBody>()->setKinematic(true);
+  Object* nose = f.engine.createObject("Nose", &car->transform(), false);
+  auto* sensor = nose->addComponent<BoxCollider>();
+  sensor->setSize({1, 1, 1});
+  sensor->setCenter({1.5f, 0, 0});  // the sensor's front face 2 m ahead of the car's centre
+  sensor->setTrigger(true);
+  nose->addComponent<EventLog>()->out = &log;
+  nose->setActive(true);
+  // At 10 m/s up to 0.2 m short of the wall (front face at -0.7), then held there.
+  for (float x = -10; x < -2.7f; x += 0.2f) {
+    car->transform().setPosition({x, 0, 0});
+    f.steps(1);
+  }
+  car->transform().setPosition({-2.7f, 0, 0});
+  f.steps(20);
+  EXPECT_EQ(countOf(log, "Nose.TriggerEnter:Wall"), 0u);
+  car->transform().setPosition({-2.3f, 0, 0});
+  f.steps(3);
+  EXPECT_EQ(countOf(log, "Nose.TriggerEnter:Wall"), 1u);
+  car->transform().setPosition({-2.7f, 0, 0});
+  f.steps(3);
+  EXPECT_EQ(countOf(log, "Nose.TriggerExit:Wall"), 1u);
   EXPECT_EQ(f.errors(), 0);
 }
 

@@ -65,5 +65,36 @@ TEST(AppFolders, ProgressFileIsInTheDataFolder) {
   EXPECT_EQ(progressFile("rel"), fs::path("rel/progress.json"));
 }
 
+
+
+TEST(AppFolders, AChosenDataFolderHoldsEveryFolder) {
+  // A run's --data-dir must keep pictures and captures out of the user's own folders.
+  ScopedEnv pictures("XDG_PICTURES_DIR", "/home/player/Pictures");
+  const AppFolders folders = appFoldersFor("/tmp/run");
+  EXPECT_EQ(folders.data, fs::path("/tmp/run"));
+  EXPECT_EQ(folders.pictures, fs::path("/tmp/run/Pictures"));
+  EXPECT_EQ(folders.captures, fs::path("/tmp/run/captures"));
+}
+
+TEST(AppFolders, DefaultPicturesFolder) {
+  struct Case {
+    const char* xdgPictures;
+    const char* home;
+    fs::path expected;
+  };
+  ScopedEnv xdgData("XDG_DATA_HOME", "/xdg/data");
+  for (const Case& c : {Case{"/shots", "/home/player", "/shots"},
+                        Case{"relative", "/home/player", "/home/player/Pictures"},
+                        Case{nullptr, "/home/player", "/home/player/Pictures"},
+                        Case{nullptr, nullptr, "/xdg/data/busline/Pictures"}}) {
+    SCOPED_TRACE(c.expected.string());
+    ScopedEnv pictures("XDG_PICTURES_DIR", c.xdgPictures);
+    ScopedEnv home("HOME", c.home);
+    const AppFolders folders = appFoldersFor({});
+    EXPECT_EQ(folders.pictures, c.expected);
+    EXPECT_EQ(folders.captures, fs::path("/xdg/data/busline/captures"));
+  }
+}
+
 }  // namespace
 }  // namespace bl

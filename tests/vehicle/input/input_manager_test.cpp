@@ -161,6 +161,26 @@ TEST(InputManagerPedals, TheFirstAcceleratorPressInDStartsTheLevelTimerOnce) {
   EXPECT_EQ(timer->count("StartTimer"), 1);
 }
 
+TEST(InputManagerPedals, TheKeyboardThrottleInDStartsTheLevelTimerOnceAndReverseDoesNot) {
+  InputFixture f;
+  f.makeBuses(1);
+  MessageProbe* timer = f.probe("Time");
+  InputManager* hub = f.makeHub();
+  f.input().pressKey("down");
+  f.frames(10);
+  f.input().releaseKey("down");
+  f.frames(2);
+  EXPECT_EQ(timer->count("StartTimer"), 0) << "braking or reversing does not start the clock";
+  for (int i = 0; i < 2; ++i) {
+    f.input().pressKey("up");
+    f.frames(10);
+    f.input().releaseKey("up");
+    f.frames(2);
+  }
+  EXPECT_TRUE(hub->timerStarted());
+  EXPECT_EQ(timer->count("StartTimer"), 1);
+}
+
 TEST(InputManagerPedals, AHeldKeyboardAxisGivesWayToAPedalOnlyWhileItIsHeld) {
   InputFixture f;
   f.makeBuses(1);
