@@ -42,7 +42,8 @@ int runAutopilotBench(bl::Engine& engine, std::ostream& out) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double game = engine.time().timePrecise() - gameStart;
-  const bool parked = driver && driver->parked();
+  // In the bay the level completes and takes the bus over: that is the end of the route too.
+  const bool parked = (driver && driver->parked()) || Constants::isLevelComplete;
   const std::string prefix = "autopilot.level" + std::to_string(kLevel);
   out << prefix << ".game_seconds " << game << " s\n"
       << prefix << ".wall_seconds " << wall << " s\n"
@@ -51,7 +52,8 @@ int runAutopilotBench(bl::Engine& engine, std::ostream& out) {
       << prefix << ".gates_passed " << (driver ? driver->gatesPassed() : 0) << " count\n"
       << prefix << ".gates " << (driver ? driver->gateCount() : 0) << " count\n"
       << prefix << ".route_length " << (driver ? driver->pathLength() : 0) << " m\n"
-      << prefix << ".parked " << (parked ? 1 : 0) << " bool\n";
+      << prefix << ".parked " << (parked ? 1 : 0) << " bool\n"
+      << prefix << ".completed " << (Constants::isLevelComplete ? 1 : 0) << " bool\n";
   out.flush();
   if (!parked) {
     std::cerr << "busline: the autopilot did not reach the end of level " << kLevel << "'s route"

@@ -16,17 +16,6 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kCheckpointRoute = "Levels/Level1/Route";
-const json& checkpointSample(const json& report, const std::string& path, const std::string& field,
-                             double t) {
-  for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
-      return s["value"];
-  }
-  static const json missing;
-  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
-  return missing;
-}
-
 TEST(CheckpointDrive, ThePedalStartsTheStopwatchAndTheBusBodyTakesTheFirstGate) {
   // The autopilot taps OK and presses the same accelerator pedal a player does.
   std::string script;
@@ -46,16 +35,16 @@ TEST(CheckpointDrive, ThePedalStartsTheStopwatchAndTheBusBodyTakesTheFirstGate) 
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
 
   const std::string second = std::string(kCheckpointRoute) + "/CheckPoint2";
-  const int gates = checkpointSample(report, kCheckpointRoute, "remaining", 0.5).get<int>();
+  const int gates = e2e::sampleAt(report, kCheckpointRoute, "remaining", 0.5).get<int>();
   EXPECT_GE(gates, 10);
-  EXPECT_EQ(checkpointSample(report, second, "enabled", 0.5), false) << "only the first gate is open";
-  EXPECT_EQ(checkpointSample(report, "Canvas/HUD/Timer", "text", 0.5), "00:00");
-  EXPECT_LT(checkpointSample(report, kCheckpointRoute, "remaining", 70).get<int>(), gates)
+  EXPECT_EQ(e2e::sampleAt(report, second, "enabled", 0.5), false) << "only the first gate is open";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD/Timer", "text", 0.5), "00:00");
+  EXPECT_LT(e2e::sampleAt(report, kCheckpointRoute, "remaining", 70).get<int>(), gates)
       << "the first gate was driven through";
-  const double started = checkpointSample(report, "Time", "gameTime", 40).get<double>();
+  const double started = e2e::sampleAt(report, "Time", "gameTime", 40).get<double>();
   EXPECT_GT(started, 20) << "the stopwatch runs from the first press, after the objective";
-  EXPECT_NEAR(checkpointSample(report, "Time", "gameTime", 70).get<double>(), started + 30, 0.05);
-  EXPECT_NE(checkpointSample(report, "Canvas/HUD/Timer", "text", 70), "00:00");
+  EXPECT_NEAR(e2e::sampleAt(report, "Time", "gameTime", 70).get<double>(), started + 30, 0.05);
+  EXPECT_NE(e2e::sampleAt(report, "Canvas/HUD/Timer", "text", 70), "00:00");
 }
 
 }  // namespace

@@ -20,16 +20,6 @@ using json = nlohmann::json;
 
 const char* const kCrashOk = "Canvas/ObjectiveDialog/Dialog/OK";
 
-const json& crashSampleAt(const json& report, const std::string& path, const std::string& field, double t) {
-  for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
-      return s["value"];
-  }
-  static const json missing;
-  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
-  return missing;
-}
-
 json crashRun(const std::string& name, const std::string& script) {
   const std::string file = e2e::tempPath("crash-" + name + ".jsonl");
   e2e::writeFile(file, script);
@@ -86,14 +76,14 @@ TEST(CrashLevel, EachWayOfCrashingEndsWithItsReasonAndItsScreen) {
     const bool fails = *c.reason != 0;
     EXPECT_EQ(report["state"]["isLevelFail"], fails);
     EXPECT_EQ(report["state"]["levelFailedText"], c.reason);
-    EXPECT_EQ(crashSampleAt(report, "CrashCameras/CarHitCamera", "activeSelf", 13), c.hitCamera);
-    EXPECT_EQ(crashSampleAt(report, "Canvas/WatchVideo", "activeSelf", 16), c.rewindOffer);
+    EXPECT_EQ(e2e::sampleAt(report, "CrashCameras/CarHitCamera", "activeSelf", 13), c.hitCamera);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/WatchVideo", "activeSelf", 16), c.rewindOffer);
     const bool failedScreen = fails && !c.rewindOffer;
-    EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 16), failedScreen);
-    EXPECT_EQ(crashSampleAt(report, "Canvas/HUD", "activeSelf", 16), !fails);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed", "activeSelf", 16), failedScreen);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 16), !fails);
     EXPECT_EQ(crashLogged(report, "Level_1_Failed"), failedScreen);
     if (failedScreen) {
-      EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 17.5), c.reason);
+      EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 17.5), c.reason);
     }
   }
 }
@@ -113,11 +103,11 @@ TEST(CrashLevel, ARewindAfterDrowningResumesWithFiveSecondsOfGrace) {
   script += e2e::sample(34, "Canvas/CarRecoverTimer", "Object", "activeSelf");
   script += e2e::quit(34.1);
   const json report = crashRun("rewind", script);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/Rewind", "activeInHierarchy", 28), true) << "the video paid";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 29), true)
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 28), true) << "the video paid";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 29), true)
       << "grace after the rewind";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/HUD", "activeSelf", 29), true);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 34), false) << "5 s later";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 29), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/CarRecoverTimer", "activeSelf", 34), false) << "5 s later";
   EXPECT_EQ(report["state"]["isNeutral"], false);
   EXPECT_EQ(report["state"]["isLevelFail"], false);
 }
@@ -140,19 +130,19 @@ TEST(CrashLevel, TheTwoHundredAndFirstHitBlastsTheBusAndRetryStartsTheLevelClean
   script += e2e::sample(21.5, "Canvas/VehicleHealth", "Object", "activeSelf");
   script += e2e::quit(21.6);
   const json report = crashRun("blast", script);
-  EXPECT_GT(crashSampleAt(report, "Canvas/VehicleHealth/Panel/Fill", "fillAmount", 8.5).get<double>(), 0);
-  EXPECT_EQ(crashSampleAt(report, "Bus1", "tag", 8.5), "Car") << "alive after 200 hits";
-  EXPECT_EQ(crashSampleAt(report, "Bus1", "tag", 9.1), "Untagged") << "the 201st starts the blast";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.35), false);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.6), true) << "4.45 s after the hit";
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 15),
+  EXPECT_GT(e2e::sampleAt(report, "Canvas/VehicleHealth/Panel/Fill", "fillAmount", 8.5).get<double>(), 0);
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "tag", 8.5), "Car") << "alive after 200 hits";
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "tag", 9.1), "Untagged") << "the 201st starts the blast";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.35), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed", "activeSelf", 13.6), true) << "4.45 s after the hit";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 15),
             "Gangsters destoyed the Bus");
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed/Dialog/LevelText", "text", 15), "Level 1");
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed/Dialog/LevelText", "text", 15), "Level 1");
   EXPECT_TRUE(crashLogged(report, "Level_1_Failed"));
   EXPECT_TRUE(crashLogged(report, "1_Retry"));
   // The level again, from its start, with every flag of the failed attempt cleared.
-  EXPECT_EQ(crashSampleAt(report, "Canvas/LevelFailed", "activeSelf", 21.5), false);
-  EXPECT_EQ(crashSampleAt(report, "Canvas/VehicleHealth", "activeSelf", 21.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed", "activeSelf", 21.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/VehicleHealth", "activeSelf", 21.5), false);
   for (const char* flag : {"isLevelFail", "isLevelComplete", "isGameOver", "ignoreCollision", "isNeutral"})
     EXPECT_EQ(report["state"][flag], false) << flag;
   EXPECT_EQ(report["scene"], "Level");

@@ -31,15 +31,6 @@ json cutsceneRun(const std::string& name, const std::string& script) {
   return report;
 }
 
-json cutsceneSample(const json& report, const std::string& path, const std::string& field, double t) {
-  for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
-      return s["value"];
-  }
-  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
-  return json();
-}
-
 std::string cutsceneActive(double t, const std::string& path) {
   return sample(t, path, "Object", "activeSelf");
 }
@@ -54,13 +45,13 @@ TEST(CutsceneLevel, SkipAtThreeSecondsOpensTheObjectiveAtOnce) {
   script += e2e::click(3.0, kCutsceneSkip);
   script += e2e::quit(3.5);
   const json report = cutsceneRun("skip", script);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", 2.0), false) << "shown after 2.3 s";
-  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", 2.9), true);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 2.9), false);
-  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 2.9), false) << "the flight has the screen";
-  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 3.05), true);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneSetUp, "activeSelf", 3.05), false);
-  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 3.05), true);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneSkip, "activeSelf", 2.0), false) << "shown after 2.3 s";
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneSkip, "activeSelf", 2.9), true);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneDialog, "activeSelf", 2.9), false);
+  EXPECT_EQ(e2e::sampleAt(report, "CameraRig", "activeSelf", 2.9), false) << "the flight has the screen";
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneDialog, "activeSelf", 3.05), true);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneSetUp, "activeSelf", 3.05), false);
+  EXPECT_EQ(e2e::sampleAt(report, "CameraRig", "activeSelf", 3.05), true);
 }
 
 TEST(CutsceneLevel, WatchedToItsEndTheObjectiveOpensAfterThePathsAndOkRestoresTheDrivingView) {
@@ -78,19 +69,19 @@ TEST(CutsceneLevel, WatchedToItsEndTheObjectiveOpensAfterThePathsAndOkRestoresTh
     script += cutsceneActive(16.1, path);
   script += e2e::quit(16.2);
   const json report = cutsceneRun("watched", script);
-  EXPECT_EQ(cutsceneSample(report, "Cut Scene/Scene Manager", "currentPathNum", 3.0), 0);
-  EXPECT_EQ(cutsceneSample(report, "Cut Scene/Scene Manager", "currentPathNum", 9.0), 1);
-  EXPECT_EQ(cutsceneSample(report, "Canvas/HUD", "activeSelf", 3.0), false)
+  EXPECT_EQ(e2e::sampleAt(report, "Cut Scene/Scene Manager", "currentPathNum", 3.0), 0);
+  EXPECT_EQ(e2e::sampleAt(report, "Cut Scene/Scene Manager", "currentPathNum", 9.0), 1);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 3.0), false)
       << "no driving UI over the flight";
-  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", 3.0), false);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", handOver - 0.1), false);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneDialog, "activeSelf", handOver + 0.1), true);
-  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", handOver + 0.1), true);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneSkip, "activeSelf", handOver + 0.1), false);
-  EXPECT_EQ(cutsceneSample(report, kCutsceneSetUp, "activeSelf", 16.1), false);
-  EXPECT_EQ(cutsceneSample(report, "Canvas/HUD", "activeSelf", 16.1), true);
-  EXPECT_EQ(cutsceneSample(report, "InputManager/Controls", "activeSelf", 16.1), true);
-  EXPECT_EQ(cutsceneSample(report, "CameraRig", "activeSelf", 16.1), true);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneDialog, "activeSelf", 3.0), false);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneDialog, "activeSelf", handOver - 0.1), false);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneDialog, "activeSelf", handOver + 0.1), true);
+  EXPECT_EQ(e2e::sampleAt(report, "CameraRig", "activeSelf", handOver + 0.1), true);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneSkip, "activeSelf", handOver + 0.1), false);
+  EXPECT_EQ(e2e::sampleAt(report, kCutsceneSetUp, "activeSelf", 16.1), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 16.1), true);
+  EXPECT_EQ(e2e::sampleAt(report, "InputManager/Controls", "activeSelf", 16.1), true);
+  EXPECT_EQ(e2e::sampleAt(report, "CameraRig", "activeSelf", 16.1), true);
 }
 
 }  // namespace

@@ -44,15 +44,6 @@ LevelEndRun levelEndRun(const std::string& name, int level, const std::string& s
   return run;
 }
 
-json levelEndSample(const json& report, const std::string& path, const std::string& field, double t) {
-  for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
-      return s["value"];
-  }
-  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
-  return {};
-}
-
 // OK once the objective is typed, the route's end reached, then the bus set down in the bay.
 std::string levelEndParkIn(const std::string& spot, int turnDegrees, double at = 6.6, double okAt = 6) {
   const std::string group = "\"path\": \"" + spot + "\"";
@@ -76,16 +67,16 @@ TEST(LevelEnd, LevelOneParkedInItsBayIsCompletedAndSaved) {
   script += sample(16, "Canvas/LevelComplete/Dialog/LevelText", "Text", "text");
   script += e2e::quit(17);
   const LevelEndRun run = levelEndRun("one", 1, script);
-  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 7.5), 4);
-  const float fill = levelEndSample(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 8.5).get<float>();
+  EXPECT_EQ(e2e::sampleAt(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 7.5), 4);
+  const float fill = e2e::sampleAt(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 8.5).get<float>();
   EXPECT_GT(fill, 0.2f);
   EXPECT_LT(fill, 0.9f);
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/SpotSigns/ParkingFillerBg", "activeSelf", 8.5), true);
-  EXPECT_EQ(levelEndSample(run.report, "LevelCompleteCamera", "activeSelf", 12), true);
-  EXPECT_EQ(levelEndSample(run.report, "CameraRig/Main Camera", "activeSelf", 12), false);
-  EXPECT_EQ(levelEndSample(run.report, kLevelEndScreen, "activeSelf", 16), true);
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/LevelComplete/Dialog/Coins/CoinsText", "text", 16), "500");
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/LevelComplete/Dialog/LevelText", "text", 16), "Level 1");
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/SpotSigns/ParkingFillerBg", "activeSelf", 8.5), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "LevelCompleteCamera", "activeSelf", 12), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "CameraRig/Main Camera", "activeSelf", 12), false);
+  EXPECT_EQ(e2e::sampleAt(run.report, kLevelEndScreen, "activeSelf", 16), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/LevelComplete/Dialog/Coins/CoinsText", "text", 16), "500");
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/LevelComplete/Dialog/LevelText", "text", 16), "Level 1");
   EXPECT_EQ(run.report["state"]["isLevelComplete"], true);
   EXPECT_NE(run.report["analyticsEvents"].dump().find("Level_1_Completed"), std::string::npos);
   // Read back from the file the run left behind: a first install completing level 1.
@@ -103,9 +94,9 @@ TEST(LevelEnd, ABayEnteredBackwardsShowsTheTurnAroundSignAndNeverFills) {
   script += sample(12, kLevelEndTownBay + "/Spot", "ParkingSpotColliderScript", "wheelColliderCount");
   script += e2e::quit(12.5);
   const LevelEndRun run = levelEndRun("backwards", 1, script);
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/SpotSigns/TurnAroundTextImage", "activeSelf", 7.5), true);
-  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 12), 0.0);
-  EXPECT_EQ(levelEndSample(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 12), 0);
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/SpotSigns/TurnAroundTextImage", "activeSelf", 7.5), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, kLevelEndTownBay + "/Spot", "fillAmount", 12), 0.0);
+  EXPECT_EQ(e2e::sampleAt(run.report, kLevelEndTownBay + "/Spot", "wheelColliderCount", 12), 0);
   EXPECT_EQ(run.report["state"]["isLevelComplete"], false);
   EXPECT_FALSE(run.saved.contains("Money")) << "nothing is saved";
 }
@@ -122,10 +113,10 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
   script += sample(26.5, "Levels/Level3", "Object", "activeSelf");
   script += e2e::quit(27);
   const LevelEndRun two = levelEndRun("two", 2, script);
-  EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 17.5), false)
+  EXPECT_EQ(e2e::sampleAt(two.report, kLevelEndScreen, "activeSelf", 17.5), false)
       << "passengers get off first";
-  EXPECT_EQ(levelEndSample(two.report, kLevelEndScreen, "activeSelf", 19.5), true);
-  EXPECT_EQ(levelEndSample(two.report, "Levels/Level3", "activeSelf", 26.5), true);
+  EXPECT_EQ(e2e::sampleAt(two.report, kLevelEndScreen, "activeSelf", 19.5), true);
+  EXPECT_EQ(e2e::sampleAt(two.report, "Levels/Level3", "activeSelf", 26.5), true);
   EXPECT_EQ(two.report["state"]["levelNum"], 3);
   EXPECT_EQ(two.report["state"]["isLevelComplete"], false);
   EXPECT_EQ(two.saved["Unlocked Levels"], 3);
@@ -133,7 +124,7 @@ TEST(LevelEnd, PassengersGettingOffKeepTheScreenWaitingAndNextStartsLevelThree) 
 
   std::string one = levelEndParkIn(kLevelEndTownBay, 0) +
                     sample(14.5, kLevelEndScreen, "Object", "activeSelf") + e2e::quit(15);
-  EXPECT_EQ(levelEndSample(levelEndRun("one-timing", 1, one).report, kLevelEndScreen, "activeSelf", 14.5),
+  EXPECT_EQ(e2e::sampleAt(levelEndRun("one-timing", 1, one).report, kLevelEndScreen, "activeSelf", 14.5),
             true)
       << "without passengers the screen opens 1.9 s sooner";
 }
@@ -150,17 +141,17 @@ TEST(LevelEnd, TheGasStationsFuelBayRefillsAndAnnouncesTheParking) {
   script += sample(19.5, "Levels/Level5/Spots/parking Bus Terminal", "Object", "activeSelf");
   script += e2e::quit(20);
   const LevelEndRun run = levelEndRun("five", 5, script);
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/HUD/Gauges/FuelGauge", "activeSelf", 1), true);
-  EXPECT_EQ(levelEndSample(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 5.5), false)
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/HUD/Gauges/FuelGauge", "activeSelf", 1), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 5.5), false)
       << "the parking waits for the refuelling";
   for (const char* sign : {"ParkingFillerBg", "CautionTextImage", "TurnAroundTextImage"})
-    EXPECT_EQ(levelEndSample(run.report, std::string("Canvas/SpotSigns/") + sign, "activeSelf", 5.5),
+    EXPECT_EQ(e2e::sampleAt(run.report, std::string("Canvas/SpotSigns/") + sign, "activeSelf", 5.5),
               false)
         << sign;
-  EXPECT_EQ(levelEndSample(run.report, "Bus1", "isKinematic", 10.5), true);
-  EXPECT_EQ(levelEndSample(run.report, "Canvas/ObjectiveDialog/Dialog/ObjText", "text", 19.5),
+  EXPECT_EQ(e2e::sampleAt(run.report, "Bus1", "isKinematic", 10.5), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "Canvas/ObjectiveDialog/Dialog/ObjText", "text", 19.5),
             "Now Park the bus at Bus Terminal");
-  EXPECT_EQ(levelEndSample(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 19.5), true);
+  EXPECT_EQ(e2e::sampleAt(run.report, "Levels/Level5/Spots/parking Bus Terminal", "activeSelf", 19.5), true);
   EXPECT_EQ(run.report["state"]["isLevelFail"], false);
 }
 

@@ -19,16 +19,6 @@ using e2e::parseReport;
 using e2e::sample;
 using json = nlohmann::json;
 
-const json& sampleAt(const json& report, const std::string& path, const std::string& field, double t) {
-  for (const json& s : report["samples"]) {
-    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6)
-      return s["value"];
-  }
-  static const json missing;
-  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
-  return missing;
-}
-
 float distance(const json& a, const json& b) {
   if (!a.is_array() || !b.is_array()) return 1e9f;
   float sum = 0;
@@ -78,28 +68,28 @@ TEST(LevelScene, LevelThreeInProModeOnASmallPhoneStartsTypesAndHandsOverTheBus) 
   script += e2e::quit(8);
   const json report =
       runLevel("three", script, {"--level", "3", "--mode", "pro", "--device-memory-mb", "2000"});
-  EXPECT_EQ(sampleAt(report, "Levels/Level3", "activeSelf", 0.5), true);
-  EXPECT_EQ(sampleAt(report, "Levels/Level2", "activeSelf", 0.5), false);
-  EXPECT_EQ(sampleAt(report, "Levels/Level4", "activeSelf", 0.5), false);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD/LevelText", "text", 0.5), "LEVEL 3");
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD/ProMap", "activeSelf", 0.5), true);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD/EasyMap", "activeSelf", 0.5), false);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD/Menu", "activeSelf", 0.5), false);
-  EXPECT_EQ(sampleAt(report, "Sun", "shadows", 0.5), 0) << "2000 MB is a low-memory device";
-  EXPECT_EQ(sampleAt(report, "Traffic", "activeSelf", 0.5), false);
-  EXPECT_LT(distance(sampleAt(report, "Bus1", "position", 0.5),
-                     sampleAt(report, "Levels/Level3/PlayerCarSpawner", "position", 0.5)),
+  EXPECT_EQ(e2e::sampleAt(report, "Levels/Level3", "activeSelf", 0.5), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Levels/Level2", "activeSelf", 0.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Levels/Level4", "activeSelf", 0.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD/LevelText", "text", 0.5), "LEVEL 3");
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD/ProMap", "activeSelf", 0.5), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD/EasyMap", "activeSelf", 0.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD/Menu", "activeSelf", 0.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Sun", "shadows", 0.5), 0) << "2000 MB is a low-memory device";
+  EXPECT_EQ(e2e::sampleAt(report, "Traffic", "activeSelf", 0.5), false);
+  EXPECT_LT(distance(e2e::sampleAt(report, "Bus1", "position", 0.5),
+                     e2e::sampleAt(report, "Levels/Level3/PlayerCarSpawner", "position", 0.5)),
             0.5f);
-  EXPECT_EQ(sampleAt(report, "Bus1", "isKinematic", 0.5), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "isKinematic", 0.5), true);
   const std::string objective = "Pick Passengers and take them to Bus Terminal";
-  const std::string partly = sampleAt(report, kObjText, "text", 4.0);
+  const std::string partly = e2e::sampleAt(report, kObjText, "text", 4.0);
   EXPECT_FALSE(partly.empty());
   EXPECT_LT(partly.size(), objective.size()) << "still typing at 4 s";
-  EXPECT_EQ(sampleAt(report, kObjText, "text", 7.5), objective);
-  EXPECT_EQ(sampleAt(report, kOk, "activeSelf", 7.5), true);
-  EXPECT_EQ(sampleAt(report, "Bus1", "isKinematic", 7.8), false);
-  EXPECT_EQ(sampleAt(report, "Recorder", "recording", 7.8), true);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD", "activeSelf", 7.8), true);
+  EXPECT_EQ(e2e::sampleAt(report, kObjText, "text", 7.5), objective);
+  EXPECT_EQ(e2e::sampleAt(report, kOk, "activeSelf", 7.5), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "isKinematic", 7.8), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Recorder", "recording", 7.8), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 7.8), true);
   EXPECT_EQ(report["state"]["levelNum"], 3);
   EXPECT_EQ(report["state"]["levelObj"], objective);
   EXPECT_EQ(report["state"]["ignoreCollision"], false);
@@ -128,17 +118,17 @@ TEST(LevelScene, EscapePausesAndResumeGivesTheBusBack) {
   script += sample(15, "Canvas/Pause", "Object", "activeSelf");
   script += e2e::quit(15.2);
   const json report = runLevel("resume", script, {"--level", "3", "--mode", "pro"});
-  EXPECT_EQ(sampleAt(report, "Bus1", "isKinematic", 13.5), true);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD", "activeSelf", 13.5), false);
-  EXPECT_EQ(sampleAt(report, "Canvas/Pause", "state", 13.5), 2) << "paused";
-  EXPECT_EQ(sampleAt(report, "Bus1", "isKinematic", 15), false);
-  EXPECT_EQ(sampleAt(report, "Canvas/HUD", "activeSelf", 15), true);
-  EXPECT_EQ(sampleAt(report, "Canvas/Pause", "activeSelf", 15), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "isKinematic", 13.5), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 13.5), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Pause", "state", 13.5), 2) << "paused";
+  EXPECT_EQ(e2e::sampleAt(report, "Bus1", "isKinematic", 15), false);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/HUD", "activeSelf", 15), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Pause", "activeSelf", 15), false);
   EXPECT_DOUBLE_EQ(report["timeScale"].get<double>(), 1);
 
   const json paused = runLevel("paused", driveThenPause(true) + e2e::quit(13.6), {"--level", "3"});
   EXPECT_NEAR(paused["timeScale"].get<double>(), 0.00005, 1e-9) << "the pause button pauses too";
-  EXPECT_EQ(sampleAt(paused, "Bus1", "isKinematic", 13.5), true);
+  EXPECT_EQ(e2e::sampleAt(paused, "Bus1", "isKinematic", 13.5), true);
 }
 
 TEST(LevelScene, ARewindPutsTheBusBackOnAnEarlierRecordedPose) {
@@ -152,9 +142,9 @@ TEST(LevelScene, ARewindPutsTheBusBackOnAnEarlierRecordedPose) {
   script += sample(13.1, "Bus1", "Transform", "position");
   script += e2e::quit(13.2);
   const json report = runLevel("rewind", script, {"--level", "1"});
-  EXPECT_EQ(sampleAt(report, "Recorder", "historyLength", 13), 50);
+  EXPECT_EQ(e2e::sampleAt(report, "Recorder", "historyLength", 13), 50);
   const float back =
-      distance(sampleAt(report, "Bus1", "position", 13), sampleAt(report, "Bus1", "position", 13.1));
+      distance(e2e::sampleAt(report, "Bus1", "position", 13), e2e::sampleAt(report, "Bus1", "position", 13.1));
   EXPECT_GT(back, 3) << "the bus went back along its drive";
 }
 
@@ -174,11 +164,11 @@ TEST(LevelScene, AfterAPaidVideoTheSliderRewindsTheBusAlongItsDrive) {
   script += sample(26, "Bus1", "Transform", "position");
   script += e2e::quit(26.2);
   const json report = runLevel("rewind-slider", script, {"--level", "1"});
-  EXPECT_EQ(sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 14), false) << "not before the video has paid";
-  EXPECT_EQ(sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 25), true);
-  EXPECT_EQ(sampleAt(report, "Canvas/Rewind/Slider", "value", 26), 49);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 14), false) << "not before the video has paid";
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Rewind", "activeInHierarchy", 25), true);
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Rewind/Slider", "value", 26), 49);
   const float back =
-      distance(sampleAt(report, "Bus1", "position", 25), sampleAt(report, "Bus1", "position", 26));
+      distance(e2e::sampleAt(report, "Bus1", "position", 25), e2e::sampleAt(report, "Bus1", "position", 26));
   EXPECT_GT(back, 10) << "the slider's far end is the oldest recorded pose";
 }
 
@@ -192,11 +182,11 @@ TEST(LevelScene, EveryLevelStartsWithItsObjective) {
     script += e2e::quit(14.1);
     const json report =
         runLevel("every-" + std::to_string(level), script, {"--level", std::to_string(level)});
-    EXPECT_EQ(sampleAt(report, "Levels/Level" + std::to_string(level), "activeSelf", 0.5), true);
+    EXPECT_EQ(e2e::sampleAt(report, "Levels/Level" + std::to_string(level), "activeSelf", 0.5), true);
     // A level that flies a cut-scene first opens its objective when the flight ends.
-    const bool flies = sampleAt(report, "Cut Scene", "activeSelf", 0.5) == true;
-    EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 2.5), !flies);
-    EXPECT_EQ(sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 14), true);
+    const bool flies = e2e::sampleAt(report, "Cut Scene", "activeSelf", 0.5) == true;
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 2.5), !flies);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/ObjectiveDialog", "activeSelf", 14), true);
     EXPECT_FALSE(report["state"]["levelObj"].get<std::string>().empty());
   }
 }

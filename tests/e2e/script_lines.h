@@ -1,5 +1,6 @@
 #pragma once
 // Lines of a headless run's input script, and reading its report.
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -49,6 +50,17 @@ inline nlohmann::json parseReport(const RunResult& r) {
     ADD_FAILURE() << "no report: " << e.what() << "\n" << r.out << r.err;
     return nlohmann::json::object();
   }
+}
+
+// The value a "sample" line put into the report for that path and field at time t, or null (and
+// a test failure) when the report has none.
+inline nlohmann::json sampleAt(const nlohmann::json& report, const std::string& path, const std::string& field,
+                               double t) {
+  for (const nlohmann::json& s : report["samples"]) {
+    if (s["path"] == path && s["field"] == field && std::abs(s["t"].get<double>() - t) < 1e-6) return s["value"];
+  }
+  ADD_FAILURE() << "no sample of " << path << " " << field << " at " << t;
+  return nullptr;
 }
 
 }  // namespace e2e

@@ -69,6 +69,14 @@ TEST(NodePathLights, StopCarsEnteringOnRedAndReleaseThemOnGreen) {
   light->onTriggerStay(*front);
   EXPECT_TRUE(driver->canMove);
 
+  // A car that braked to rest past the volume is let go when the light turns green.
+  light->isRedLight = true;
+  light->onTriggerEnter(*front);
+  EXPECT_FALSE(driver->canMove);
+  light->isRedLight = false;
+  f.run(0.05);
+  EXPECT_TRUE(driver->canMove) << "released without being inside the volume";
+
   // A car its own sensor holds stays held when the light turns green.
   auto* sensor = car->getComponentInChildren<VehicleColliderScript>();
   bl::Object* other = f.engine.instantiate("Prefabs/Traffic/NodePath/Van");
@@ -160,6 +168,21 @@ TEST(AiLights, TheTurnWaitsForTheLastCarUnlessItIsGone) {
     EXPECT_TRUE(j.lights[1]->red);
     EXPECT_TRUE(j.lights[0]->green) << "the turn moved on";
   }
+}
+
+TEST(AiLights, ALastCarStandingNearTheLightHoldsTheTurnOnlyForAWhile) {
+  TrafficFixture f;
+  AiJunction j(f);
+  f.run(60.5);
+  bl::Object* car = f.engine.createObject("Car");
+  car->transform().setPosition({10, 0, 20});
+  j.lights[1]->LastVeh = car;  // it stops there, held by whatever stands in front of it
+  f.run(35);                   // 5 s past the end of the turn
+  EXPECT_TRUE(j.lights[1]->yellow);
+  EXPECT_TRUE(j.lights[0]->red);
+  f.run(4);  // 9 s past it
+  EXPECT_TRUE(j.lights[1]->red);
+  EXPECT_TRUE(j.lights[0]->green) << "the junction does not freeze behind one standing car";
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace busline {
 
 namespace {
-constexpr float kTimerOverrun = 5;  // s past a turn the timer stops growing
-}
+constexpr float kTimerOverrun = 5;     // s past a turn the timer stops growing
+constexpr float kLastCarPatience = 8;  // s a turn waits for its last car before it ends anyway
+}  // namespace
 
 void ESTrafficControlPoint::giveTurn(TrafficManager& group) {
   group.play = true;
@@ -33,14 +34,18 @@ void ESTrafficControlPoint::everyFrame() {
   }
   TrafficManager* ending = managers[selectedindex == 0 ? 0 : selectedindex - 1].get();
   if (ending) {
-    // A car that crossed in this turn is still near its light: try again next frame.
-    if (!ending->Lastveh.empty()) return;
+    // A car that crossed in this turn is still near its light: try again next frame, for a while.
+    if (!ending->Lastveh.empty() && waitedForLastCar_ < kLastCarPatience) {
+      waitedForLastCar_ += engine().time().deltaTime();
+      return;
+    }
     ending->play = false;
   }
   if (selectedindex == count) selectedindex = 0;
   if (TrafficManager* next = managers[selectedindex].get()) giveTurn(*next);
   ++selectedindex;
   cooldowntimer = 0;
+  waitedForLastCar_ = 0;
 }
 
 void ESTrafficControlPoint::describe(bl::TypeBuilder<ESTrafficControlPoint>& t) {

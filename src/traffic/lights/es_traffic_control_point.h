@@ -29,6 +29,9 @@ class ESTrafficControlPoint : public bl::Component {
 
  private:
   void giveTurn(TrafficManager& group);
+  // s the turn has waited for its last car to clear. A last car that stands within reach (held
+  // behind the bus, or by the next junction) would hold every light of the junction for good.
+  float waitedForLastCar_ = 0;
 };
 
 }  // namespace busline
