@@ -70,7 +70,13 @@ bool LevelCompleteCameraOrbitScript::passengersGetOff() {
 }
 
 void LevelCompleteCameraOrbitScript::dropOffPassengers() {
-  bl::Object* spawner = engine().find(passengersSpawnerName);
+  // The bus's own spawner at its door first: the scene keeps an empty root of the same name.
+  bl::Object* spawner = nullptr;
+  if (bl::Object* bus = engine().findWithTag("Car")) {
+    if (bl::Transform* door = bus->transform().find(passengersSpawnerName)) spawner = &door->object();
+  }
+  if (spawner && spawner->sendMessage("SpawnPassengers") > 0) return;
+  spawner = engine().find(passengersSpawnerName);
   if (spawner && spawner->sendMessage("SpawnPassengers") > 0) return;
   engine().log().info("LevelCompleteCameraOrbitScript: no '" + passengersSpawnerName +
                       "' takes SpawnPassengers; nobody gets off");

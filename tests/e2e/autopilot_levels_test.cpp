@@ -29,13 +29,14 @@ struct AutopilotLevelCase {
   double seconds;  // game time the level must be completed within
   int coins;       // paid for completing it on a first install
   bool picksUp;
+  bool dropsOff;  // passengers get off at the end
 };
 
 // The autopilot takes about 300 s, 300 s and 470 s (the pick-up included).
 const AutopilotLevelCase kAutopilotLevelCases[] = {
-    {1, 400, 500, false},
-    {2, 400, 600, false},
-    {3, 540, 900, true},
+    {1, 400, 500, false, false},
+    {2, 400, 600, false, true},
+    {3, 540, 900, true, true},
 };
 
 struct AutopilotLevelsRun {
@@ -50,6 +51,7 @@ std::string autopilotLevelsScript(const AutopilotLevelCase& c) {
   const double end = c.seconds - 0.5;
   std::string script = e2e::sample(end, kAutopilotLevelsScreen, "Object", "activeSelf");
   script += e2e::sample(end, "Autopilot", "Autopilot", "gateCount");
+  script += e2e::sample(end, "Bus1/PassengersSpawner", "PassengerSpawnerScript", "indexArray");
   if (c.picksUp) {
     for (double t = kPickupWatchFrom; t < kPickupWatchTo; t += kPickupWatchStep) {
       script += e2e::sample(t, kAutopilotLevelsPickSpot, "PickSpotColliderScript", "fillAmount");
@@ -160,6 +162,8 @@ TEST(AutopilotLevels, EachOfTheFirstLevelsIsCompletedAndSaved) {
     EXPECT_EQ(run.saved["Medals"], gates) << "every gate's star is a medal";
     EXPECT_EQ(run.saved["Unlocked Levels"], c.level + 1);
 
+    const json leftBy = autopilotLevelsLast(report, "Bus1/PassengersSpawner", "indexArray");
+    EXPECT_EQ(leftBy.is_array() && !leftBy.empty(), c.dropsOff) << "passengers out of the door: " << leftBy;
     if (c.picksUp) expectPickUp(report);
   }
 }
