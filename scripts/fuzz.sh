@@ -15,6 +15,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(scene level store script command_line image wav anim sprite)
 fi
 
+bash scripts/install-deps.sh --fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

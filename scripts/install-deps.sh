@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Safe to run again:
 # it does nothing (and prints nothing) when every package is already present.
+# With --fuzz it also installs clang and libFuzzer for the fuzz preset.
 set -euo pipefail
 
 packages=(
@@ -13,8 +14,13 @@ packages=(
   nlohmann-json3-dev
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libfuzzer-14-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libfuzzer-14-dev)
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--fuzz]" >&2
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do
