@@ -21,14 +21,7 @@ using json = nlohmann::json;
 const char* const kCrashOk = "Canvas/ObjectiveDialog/Dialog/OK";
 
 json crashRun(const std::string& name, const std::string& script) {
-  const std::string file = e2e::tempPath("crash-" + name + ".jsonl");
-  e2e::writeFile(file, script);
-  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", "1", "--script", file, "--data-dir",
-                            e2e::tempPath("crash-data-" + name), "--report", "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  json report = e2e::parseReport(r);
-  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
-  return report;
+  return e2e::runLevelScript("crash-" + name, 1, script);
 }
 
 // Hands the bus over, puts it at `at` facing `heading` (or leaves it at the start) and drives ahead.

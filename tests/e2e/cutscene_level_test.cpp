@@ -21,14 +21,7 @@ const char* const kCutsceneSetUp = "Cut Scene";
 const char* const kCutsceneSkip = "Cut Scene/Canvas/Skip";
 
 json cutsceneRun(const std::string& name, const std::string& script) {
-  const std::string file = e2e::tempPath("cutscene-" + name + ".jsonl");
-  e2e::writeFile(file, script);
-  auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", "2", "--script", file, "--data-dir",
-                            e2e::tempPath("cutscene-data-" + name), "--report", "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  json report = e2e::parseReport(r);
-  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
-  return report;
+  return e2e::runLevelScript("cutscene-" + name, 2, script);
 }
 
 std::string cutsceneActive(double t, const std::string& path) {

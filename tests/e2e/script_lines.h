@@ -52,6 +52,19 @@ inline nlohmann::json parseReport(const RunResult& r) {
   }
 }
 
+// A headless run of the Level scene at `level` with this script and a data folder of its own; the
+// report, with a test failure when the run failed or logged errors.
+inline nlohmann::json runLevelScript(const std::string& name, int level, const std::string& script) {
+  const std::string file = tempPath(name + ".jsonl");
+  writeFile(file, script);
+  auto r = runBusline({"--headless", "--scene", "Level", "--level", std::to_string(level), "--script", file,
+                       "--data-dir", tempPath(name + "-data"), "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  nlohmann::json report = parseReport(r);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
+  return report;
+}
+
 // The value a "sample" line put into the report for that path and field at time t, or null (and
 // a test failure) when the report has none.
 inline nlohmann::json sampleAt(const nlohmann::json& report, const std::string& path, const std::string& field,
