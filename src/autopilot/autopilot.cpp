@@ -31,6 +31,14 @@ constexpr float kKmhPerMs = 3.6f;
 constexpr float kGateOnPath = 10;        // m: a gate this close to the path is passed with it
 constexpr float kGateSearch = 400;       // m along the path searched for the next gate
 constexpr int kPlainSteeringLayout = 4;  // the control layout steered only by "SetSteerValue"
+constexpr float kJoinAhead = 12;         // m ahead on its lane that a bus beside the road joins it
+constexpr float kSamePlace = 6;        // m along the path within which a second wait is for the same obstacle
+constexpr float kSidestep = 3.5f;      // m to one side that the bus drives round a stuck obstacle: a lane
+constexpr float kSidestepLook = 14;    // m ahead where the way round is looked for
+constexpr float kSidestepRoom = 25;    // m of free way needed beside the obstacle
+constexpr float kPastObstacle = 15;    // m past it before driving back onto the path
+constexpr float kGiveWayDistance = 9;  // m reversed to leave the reach of a traffic car's sensor
+constexpr float kStillInBay = 2;       // m outside a bay's edges that the bus still counts as in it
 
 }  // namespace
 
@@ -82,7 +90,11 @@ void Autopilot::replan() {
   const BusPose bus = pose();
   bay_ = goals_.currentBay();
   const std::vector<GateGoal> gates = goals_.gatesLeft();
-  plan_ = planDrive(city_->lanes, bus.middle, bus.heading, gates, bay_);
+  // Still standing in the bay of the spot just done: out of it along its own lane first.
+  std::optional<BayGoal> leaving;
+  if (leftBay_ && leftBay_->area.contains(bus.middle, kStillInBay)) leaving = leftBay_;
+  leftBay_.reset();
+  plan_ = planDrive(city_->lanes, bus.middle, bus.heading, gates, bay_, kJoinAhead, leaving);
   progress_ = 0;
   gatesBeforePlan_ = goals_.gatesPassed();
   gateAlong_.clear();
@@ -134,6 +146,7 @@ void Autopilot::everyFrame() {
   }
   if (heldAtSpot_) {
     heldAtSpot_ = false;
+    leftBay_ = bay_;
     goals_.finishSpot();
     plan_ = {};
     state_ = State::Waiting;
@@ -169,6 +182,11 @@ void Autopilot::everyFrame() {
 }
 
 void Autopilot::drive(float dt) {
+  if (holdFor_ > 0) {
+    holdFor_ -= dt;
+    handOver(Pedal::None, true, 0);
+    return;
+  }
   const BusPose bus = pose();
   const float speed = signedSpeed();
   progress_ = plan_.path.nearest(bus.middle, progress_ - 2, progress_ + 25);
@@ -185,7 +203,8 @@ void Autopilot::drive(float dt) {
     startBacking(0, kRetreat);
     return;
   }
-  const Vec2 target = plan_.path.pointAt(progress_ + lookAhead(std::fabs(speed), settings));
+  if (sidestep_ != 0 && progress_ > sidestepUntil_) sidestep_ = 0;
+  const Vec2 target = aimAt(progress_ + lookAhead(std::fabs(speed), settings));
   const float steering = pursuitSteering(bus, target, car_->steeringLockAt(std::fabs(speed)));
   float wanted = speedAhead(plan_.path, progress_, plan_.stopAt, settings);
   if (inTheBay && left < kOnMark) wanted = 0;
@@ -210,14 +229,45 @@ void Autopilot::drive(float dt) {
   // mark without standing in it: back up along the path and try again.
   stuckFor_ = pedal == Pedal::Accelerator && standing ? stuckFor_ + dt : 0;
   waitingFor_ = blocked && standing ? waitingFor_ + dt : 0;
-  if (stuckFor_ > stuckSeconds || waitingFor_ > waitSeconds) {
+  if (stuckFor_ > stuckSeconds) {
     startBacking(backingSeconds, 0);
+  } else if (waitingFor_ > waitSeconds) {
+    // What stands ahead may be a car waiting for the bus to leave its way: back out of its
+    // reach and give it time to go. Still there after that, it is stuck: drive round it.
+    sidestepAfterBacking_ = std::fabs(progress_ - gaveWayAt_) < kSamePlace;
+    gaveWayAt_ = progress_;
+    startBacking(2 * giveWaySeconds, 0, true);
   } else if (bay_ && standing && wanted < 0.5f && !blocked && left < kAtMark && !inTheBay) {
     startBacking(0, kRetreat);
   }
 }
 
-void Autopilot::startBacking(float seconds, float untilLeft) {
+Vec2 Autopilot::aimAt(float along) const {
+  const Vec2 p = plan_.path.pointAt(along);
+  if (sidestep_ == 0 || along > sidestepUntil_) return p;
+  return p + rightOf(plan_.path.directionAt(along)) * sidestep_;
+}
+
+bool Autopilot::trySidestep(const BusPose& bus) {
+  const float blockedAt = obstacleDistance(bus, aimAt(progress_ + kSidestepLook), false);
+  const float along = progress_ + kSidestepLook;
+  // The way round must reach well past what blocks the path.
+  float bestSide = 0, bestRoom = std::min(blockedAt, kRayRange) + kSidestepRoom;
+  for (float side : {-kSidestep, kSidestep}) {
+    const Vec2 aim = plan_.path.pointAt(along) + rightOf(plan_.path.directionAt(along)) * side;
+    const float room = obstacleDistance(bus, aim, false);
+    if (room > bestRoom) bestSide = side, bestRoom = room;
+  }
+  if (bestSide == 0 || ++attempts_ > maxAttempts) return false;
+  sidestep_ = bestSide;
+  // Back onto the path well past what stood in the way, and before the bay.
+  sidestepUntil_ =
+      std::min(progress_ + std::min(blockedAt, kRayRange) + kPastObstacle, plan_.stopAt - kPastObstacle);
+  waitingFor_ = stuckFor_ = 0;
+  return true;
+}
+
+void Autopilot::startBacking(float seconds, float untilLeft, bool givingWay) {
   if (++attempts_ > maxAttempts) {
     handOver(Pedal::None, true, 0);
     stop("gave up after " + std::to_string(maxAttempts) + " tries at getting on");
@@ -226,6 +276,8 @@ void Autopilot::startBacking(float seconds, float untilLeft) {
   state_ = State::Backing;
   backingLeft_ = seconds;
   backUntilLeft_ = untilLeft;
+  giveWayTo_.reset();
+  if (givingWay) giveWayTo_ = progress_ - kGiveWayDistance;
   stuckFor_ = waitingFor_ = 0;
 }
 
@@ -241,7 +293,13 @@ void Autopilot::backUp(float dt) {
   const bool farEnough = backUntilLeft_ > 0 && plan_.stopAt - progress_ >= backUntilLeft_;
   // Something close behind ends the reverse early: better another try forwards than a knock.
   const bool blockedBehind = obstacleDistance(bus, target, true) < kRearClearance;
-  if (timeUp || farEnough || blockedBehind || progress_ <= 0) state_ = State::Driving;
+  const bool gaveWay = giveWayTo_ && progress_ <= *giveWayTo_;
+  if (timeUp || farEnough || blockedBehind || gaveWay || progress_ <= 0) {
+    state_ = State::Driving;
+    if (giveWayTo_ && !(sidestepAfterBacking_ && trySidestep(bus))) holdFor_ = giveWaySeconds;
+    giveWayTo_.reset();
+    sidestepAfterBacking_ = false;
+  }
 }
 
 void Autopilot::holdParked() {
@@ -300,7 +358,7 @@ bool Autopilot::inBay(const BusPose& bus) const {
   return bay_ && standsInBay(wheelContacts(), bus.heading, bay_->area, true, settings);
 }
 
-float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target, bool reversing) const {
+float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target, bool reversing) {
   auto* physics = engine().system<bl::PhysicsWorld>();
   if (!physics) return bl::kInfinity;
   // From the leading axle towards the steering target, in three rays across the bus's width.
@@ -321,8 +379,10 @@ float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target, bool reversin
     bl::RaycastHit hit;
     if (!physics->raycast(bl::fromXZ(start, height), bl::fromXZ(way, 0), hit, query)) continue;
     if (hit.normal.y > kGroundNormalY) continue;
+    if (hit.distance < nearest && hit.object) obstacle_ = hit.object->path();
     nearest = std::min(nearest, hit.distance);
   }
+  if (!std::isfinite(nearest)) obstacle_.clear();
   return nearest;
 }
 
@@ -331,6 +391,7 @@ void Autopilot::describe(bl::TypeBuilder<Autopilot>& t) {
   t.field("stuckSeconds", &Self::stuckSeconds)
       .field("waitSeconds", &Self::waitSeconds)
       .field("backingSeconds", &Self::backingSeconds)
+      .field("giveWaySeconds", &Self::giveWaySeconds)
       .field("maxAttempts", &Self::maxAttempts)
       .readout("state", [](const Self& a) { return std::string(a.stateName()); })
       .readout("parked", [](const Self& a) { return a.parked(); })
@@ -338,7 +399,8 @@ void Autopilot::describe(bl::TypeBuilder<Autopilot>& t) {
       .readout("gateCount", [](const Self& a) { return a.gateCount(); })
       .readout("spotsDone", [](const Self& a) { return a.spotsDone(); })
       .readout("dialogClicks", [](const Self& a) { return a.dialogClicks(); })
-      .readout("problem", [](const Self& a) { return a.problem(); });
+      .readout("problem", [](const Self& a) { return a.problem(); })
+      .readout("obstacle", [](const Self& a) { return a.obstacle_; });
 }
 
 }  // namespace busline

@@ -40,7 +40,8 @@ class Autopilot : public bl::Component {
   float stuckSeconds = 2.5f;    // s at a standstill with the accelerator held before backing up
   float waitSeconds = 8;        // s stopped for an obstacle before backing up and trying again
   float backingSeconds = 2.5f;  // s of reversing after getting stuck
-  int maxAttempts = 8;          // tries at getting on between two gates (or into the bay) before giving up
+  float giveWaySeconds = 5;  // s at most of reversing away from an obstacle waited for, and of standing after
+  int maxAttempts = 8;       // tries at getting on between two gates (or into the bay) before giving up
 
   State state() const { return state_; }
   const char* stateName() const;
@@ -66,7 +67,10 @@ class Autopilot : public bl::Component {
   void passGatesBehind();
   void drive(float dt);
   void backUp(float dt);
-  void startBacking(float seconds, float untilLeft);
+  // The path point `along` m, moved aside while driving round something.
+  bl::Vec2 aimAt(float along) const;
+  bool trySidestep(const BusPose& bus);
+  void startBacking(float seconds, float untilLeft, bool givingWay = false);
   void holdParked();
   void handOver(Pedal pedal, bool handbrake, float steering);
   void stop(const std::string& problem);
@@ -75,7 +79,7 @@ class Autopilot : public bl::Component {
   std::array<bl::Vec2, 4> wheelContacts() const;
   float signedSpeed() const;  // km/h, negative backwards
   // m from the leading axle to the nearest obstacle towards `target` (infinite: none in range).
-  float obstacleDistance(const BusPose& bus, bl::Vec2 target, bool reversing) const;
+  float obstacleDistance(const BusPose& bus, bl::Vec2 target, bool reversing);
   bool inBay(const BusPose& bus) const;
 
   bl::Ref<InputManager> input_;
@@ -86,7 +90,8 @@ class Autopilot : public bl::Component {
   bool goalsRead_ = false;
   DrivePlan plan_;
   std::optional<BayGoal> bay_;
-  float progress_ = 0;  // m along the path of the bus's middle
+  std::optional<BayGoal> leftBay_;  // the bay of the spot just done, until the next plan
+  float progress_ = 0;              // m along the path of the bus's middle
   // Where the path passes each gate not passed when it was planned (m along; infinite when it
   // passes none close by), and how many gates were passed then.
   std::vector<float> gateAlong_;
@@ -95,10 +100,18 @@ class Autopilot : public bl::Component {
   DialogButtons dialogs_;
   State state_ = State::Waiting;
   std::string problem_;
+  // What the rays last found nearest ahead (or behind), "" when nothing: shows what it waits for.
+  std::string obstacle_;
   float stuckFor_ = 0;
   float waitingFor_ = 0;
   float backingLeft_ = 0;
-  float backUntilLeft_ = 0;  // m before the stop that a reverse to the mark stops at
+  float backUntilLeft_ = 0;            // m before the stop that a reverse to the mark stops at
+  std::optional<float> giveWayTo_;     // m along the path that a reverse to give way goes back to
+  float gaveWayAt_ = -bl::kInfinity;   // m along the path where the last give-way began
+  bool sidestepAfterBacking_ = false;  // the reverse under way is the second for one obstacle
+  float sidestep_ = 0;       // m right of the path (negative: left) that the bus drives round an obstacle
+  float sidestepUntil_ = 0;  // m along the path where driving round ends
+  float holdFor_ = 0;        // s left standing still to let a car given way to go
   int attempts_ = 0;
   bool heldAtSpot_ = false;  // the game took the bus over at a spot that is not the last
 };

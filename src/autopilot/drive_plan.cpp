@@ -40,6 +40,16 @@ std::vector<Vec2> swingInto(const BayGoal& bay, float laneSide) {
           bay.area.center};
 }
 
+// From a bay's middle out onto the lane beside it: the swing in, mirrored ahead of the bay, so
+// that a bus standing deep in a forecourt pulls out at a slant it can steer.
+std::vector<Vec2> swingOutOf(const BayGoal& bay, float laneSide) {
+  const float halfLength = bay.area.halfSize.y;
+  const float sideways = std::fabs(laneSide);
+  return {bay.area.point({0, halfLength * 0.25f}), bay.area.point({laneSide * 0.1f, halfLength * 0.7f}),
+          bay.area.point({laneSide * 0.5f, halfLength + 0.4f * kSwingPerSideways * sideways}),
+          bay.area.point({laneSide, halfLength + kSwingStart + kSwingPerSideways * sideways})};
+}
+
 // The lane a gate stands on, running its way. A gate in a junction stands between lanes: the
 // drive to the next gate passes it, as the gates lie along one shortest drive.
 std::optional<LanePlace> laneOfGate(const LaneNetwork& lanes, const GateGoal& gate) {
@@ -62,16 +72,23 @@ std::optional<LanePlace> laneOfGate(const LaneNetwork& lanes, const GateGoal& ga
 }  // namespace
 
 DrivePlan planDrive(const LaneNetwork& lanes, Vec2 busMiddle, float busHeading,
-                    const std::vector<GateGoal>& gates, const std::optional<BayGoal>& bay, float joinAhead) {
+                    const std::vector<GateGoal>& gates, const std::optional<BayGoal>& bay, float joinAhead,
+                    const std::optional<BayGoal>& leaving) {
   DrivePlan plan;
   const RoutePlanner planner(lanes);
-  LanePlace at = planner.nearestLane(busMiddle, busHeading);
-  if (at.lane < 0) {
-    plan.error = "no lane runs the bus's way";
-    return plan;
-  }
-  at.along = std::min(at.along + joinAhead, lanes.segment(at.lane).length());
   std::vector<Vec2> points{busMiddle};
+  LanePlace at;
+  if (leaving && leaving->accessLane >= 0 && leaving->accessLane < static_cast<int>(lanes.segments().size())) {
+    append(points, swingOutOf(*leaving, leaving->area.toLocal(leaving->accessPoint).x));
+    at = {leaving->accessLane, alongLane(lanes.segment(leaving->accessLane), points.back())};
+  } else {
+    at = planner.nearestLane(busMiddle, busHeading);
+    if (at.lane < 0) {
+      plan.error = "no lane runs the bus's way";
+      return plan;
+    }
+    at.along = std::min(at.along + joinAhead, lanes.segment(at.lane).length());
+  }
   auto justBehind = [&](LanePlace goal) {
     return goal.lane == at.lane && goal.along < at.along && at.along - goal.along < kPassedGateSlack;
   };

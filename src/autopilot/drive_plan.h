@@ -32,9 +32,10 @@ struct DrivePlan {
 
 // `joinAhead`: how far ahead of the bus the lane drive joins its lane (m), so that a bus
 // standing beside the road pulls out at a slant. The path ends where the bus is to stop: the
-// bay's middle, or the last gate when there is no bay.
+// bay's middle, or the last gate when there is no bay. `leaving`: the bay the bus stands in,
+// which it leaves forwards onto that bay's lane.
 DrivePlan planDrive(const LaneNetwork& lanes, bl::Vec2 busMiddle, float busHeading,
                     const std::vector<GateGoal>& gates, const std::optional<BayGoal>& bay,
-                    float joinAhead = 12);
+                    float joinAhead = 12, const std::optional<BayGoal>& leaving = std::nullopt);
 
 }  // namespace busline

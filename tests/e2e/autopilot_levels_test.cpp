@@ -1,12 +1,14 @@
-// Levels 1 to 3 driven by the autopilot from the objective dialog to the
+// Every level driven by the autopilot from the objective dialog to the
 // level-complete screen, headless, in traffic; and what the run saved,
-// read back from the progress file it left behind. Level 3 picks passengers
-// up at the Hotel on the way.
+// read back from the progress file it left behind. Level 3 is also followed
+// through its pick-up at the Hotel. One test per level, so that they run side
+// by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,16 +30,24 @@ struct AutopilotLevelCase {
   int level;
   double seconds;  // game time the level must be completed within
   int coins;       // paid for completing it on a first install
-  bool picksUp;
-  bool dropsOff;  // passengers get off at the end
+  bool dropsOff;   // passengers get off at the end
 };
 
-// The autopilot takes about 300 s, 300 s and 470 s (the pick-up included).
+// Within about twice the autopilot's own time (docs/levels.md has it per level).
 const AutopilotLevelCase kAutopilotLevelCases[] = {
-    {1, 400, 500, false, false},
-    {2, 400, 600, false, true},
-    {3, 540, 900, true, true},
+    {1, 400, 500, false},  {2, 400, 600, true},   {3, 540, 900, true},   {4, 500, 1000, true},
+    {5, 500, 1000, false}, {6, 600, 1200, true},  {7, 600, 1500, true},  {8, 600, 1500, true},
+    {9, 150, 1500, false}, {10, 600, 1500, true}, {11, 600, 1000, true}, {12, 600, 1000, true},
+    {13, 800, 1000, true},
 };
+
+// Names the case in test listings.
+void PrintTo(const AutopilotLevelCase& c, std::ostream* out) {
+  *out << "level " << c.level;
+}
+
+// The level whose pick-up is followed closely.
+constexpr int kPickupLevel = 3;
 
 struct AutopilotLevelsRun {
   json report;
@@ -52,7 +62,7 @@ std::string autopilotLevelsScript(const AutopilotLevelCase& c) {
   std::string script = e2e::sample(end, kAutopilotLevelsScreen, "Object", "activeSelf");
   script += e2e::sample(end, "Autopilot", "Autopilot", "gateCount");
   script += e2e::sample(end, "Bus1/PassengersSpawner", "PassengerSpawnerScript", "indexArray");
-  if (c.picksUp) {
+  if (c.level == kPickupLevel) {
     for (double t = kPickupWatchFrom; t < kPickupWatchTo; t += kPickupWatchStep) {
       script += e2e::sample(t, kAutopilotLevelsPickSpot, "PickSpotColliderScript", "fillAmount");
       script += e2e::sample(t, "Bus1/Door", "Transform", "localRotation");
@@ -139,34 +149,39 @@ void expectPickUp(const json& report) {
   EXPECT_TRUE(handedBack) << "the bus is given back after the objective";
 }
 
-TEST(AutopilotLevels, EachOfTheFirstLevelsIsCompletedAndSaved) {
-  for (const AutopilotLevelCase& c : kAutopilotLevelCases) {
-    SCOPED_TRACE("level " + std::to_string(c.level));
-    const AutopilotLevelsRun run = autopilotLevelsRun(c);
-    const json& report = run.report;
-    EXPECT_EQ(report["errors"], json::array());
-    EXPECT_EQ(report["state"]["isLevelComplete"], true);
-    EXPECT_EQ(report["state"]["isLevelFail"], false) << report["state"]["levelFailedText"];
-    EXPECT_EQ(autopilotLevelsLast(report, kAutopilotLevelsScreen, "activeSelf"), true);
-    const std::string completed = "Level_" + std::to_string(c.level) + "_Completed";
-    EXPECT_NE(report["analyticsEvents"].dump().find(completed), std::string::npos);
-    const int gates = autopilotLevelsLast(report, "Autopilot", "gateCount").get<int>();
-    EXPECT_EQ(report["state"]["starCount"], gates) << "a star for every gate";
+class AutopilotLevels : public testing::TestWithParam<AutopilotLevelCase> {};
 
-    // Read back from the file: a first install completing this level.
-    ASSERT_TRUE(run.saved.is_object()) << "no saved progress";
-    EXPECT_EQ(run.saved["Money"], c.coins);
-    const int stars = run.saved.value("Level" + std::to_string(c.level) + "Stars", 0);
-    EXPECT_GE(stars, 1);
-    EXPECT_LE(stars, 3);
-    EXPECT_EQ(run.saved["Medals"], gates) << "every gate's star is a medal";
-    EXPECT_EQ(run.saved["Unlocked Levels"], c.level + 1);
+TEST_P(AutopilotLevels, IsCompletedAndSaved) {
+  const AutopilotLevelCase& c = GetParam();
+  const AutopilotLevelsRun run = autopilotLevelsRun(c);
+  const json& report = run.report;
+  EXPECT_EQ(report["errors"], json::array());
+  EXPECT_EQ(report["state"]["isLevelComplete"], true);
+  EXPECT_EQ(report["state"]["isLevelFail"], false) << report["state"]["levelFailedText"];
+  EXPECT_EQ(autopilotLevelsLast(report, kAutopilotLevelsScreen, "activeSelf"), true);
+  const std::string completed = "Level_" + std::to_string(c.level) + "_Completed";
+  EXPECT_NE(report["analyticsEvents"].dump().find(completed), std::string::npos);
+  const int gates = autopilotLevelsLast(report, "Autopilot", "gateCount").get<int>();
+  EXPECT_EQ(report["state"]["starCount"], gates) << "a star for every gate";
 
-    const json leftBy = autopilotLevelsLast(report, "Bus1/PassengersSpawner", "indexArray");
-    EXPECT_EQ(leftBy.is_array() && !leftBy.empty(), c.dropsOff) << "passengers out of the door: " << leftBy;
-    if (c.picksUp) expectPickUp(report);
-  }
+  // Read back from the file: a first install completing this level.
+  ASSERT_TRUE(run.saved.is_object()) << "no saved progress";
+  EXPECT_EQ(run.saved["Money"], c.coins);
+  const int stars = run.saved.value("Level" + std::to_string(c.level) + "Stars", 0);
+  EXPECT_GE(stars, 1);
+  EXPECT_LE(stars, 3);
+  EXPECT_EQ(run.saved["Medals"], gates) << "every gate's star is a medal";
+  EXPECT_EQ(run.saved["Unlocked Levels"], c.level + 1);
+
+  const json leftBy = autopilotLevelsLast(report, "Bus1/PassengersSpawner", "indexArray");
+  EXPECT_EQ(leftBy.is_array() && !leftBy.empty(), c.dropsOff) << "passengers out of the door: " << leftBy;
+  if (c.level == kPickupLevel) expectPickUp(report);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, testing::ValuesIn(kAutopilotLevelCases),
+                         [](const testing::TestParamInfo<AutopilotLevelCase>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
 
 }  // namespace
 }  // namespace busline
