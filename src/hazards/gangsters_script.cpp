@@ -5,7 +5,10 @@
 namespace busline {
 
 void GangstersScript::describe(bl::TypeBuilder<GangstersScript>& t) {
-  t.field("objDialog", &GangstersScript::objDialog).field("parkingSpot", &GangstersScript::parkingSpot);
+  t.field("objDialog", &GangstersScript::objDialog)
+      .field("parkingSpot", &GangstersScript::parkingSpot)
+      .readout("gangstersLeft", [](const GangstersScript& g) { return static_cast<int>(g.transform().childCount()); })
+      .readout("parkingShown", [](const GangstersScript& g) { return g.objShown_; });
 }
 
 void GangstersScript::onFirstFrame() {

@@ -1,4 +1,5 @@
-#include "content/bus/bus_materials.h"
+#include "content/cars/car_models.h"
+#include "content/cars/car_templates.h"
 #include "content/city/city_geometry.h"
 #include "content/city/city_model.h"
 #include "content/city/city_names.h"
@@ -7,55 +8,29 @@
 #include "hazards/police_backup_time_script.h"
 #include "hazards/police_shooting_script.h"
 #include "hazards/police_siren_lights_script.h"
-#include "platform/physics/box_collider.h"
-#include "platform/render/mesh_renderer.h"
 
 namespace busline {
 
 namespace {
 
-constexpr float kPoliceCarBehind = 16;                // m behind the bus's start
-constexpr float kPoliceOfficerAside = 2.6f;           // m beside the car
-constexpr bl::Vec3 kPoliceViewOffset{-9, 6, -14};     // m from the car, in the car's axes
-constexpr bl::Vec3 kPoliceCarSize{1.9f, 1.5f, 4.6f};  // m
+constexpr float kPoliceCarBehind = 16;             // m behind the bus's start
+constexpr float kPoliceOfficerAside = 2.6f;        // m beside the car
+constexpr bl::Vec3 kPoliceViewOffset{-9, 6, -14};  // m from the car, in the car's axes
 
-// A lamp of the light bar: its own lit object, so the siren can switch it.
-bl::Object* policeLamp(bl::Engine& engine, const char* name, bl::Object& car, float x, bl::Color color) {
-  bl::MeshBuilder mesh;
-  mesh.setColor(color);
-  mesh.addBox({0, 0, 0}, {0.5f, 0.16f, 0.28f});
-  bl::Object* lamp = engine.createObject(name, &car.transform());
-  lamp->transform().setLocalPosition({x, kPoliceCarSize.y + 0.1f, -0.2f});
-  auto* r = lamp->addComponent<bl::MeshRenderer>();
-  r->setMesh(mesh.build());
-  r->setSharedMaterial(busMaterials(engine).lamp);
-  return lamp;
-}
-
-// A plain police car parked behind the start, a stand-in until the traffic's own cars carry police
-// paint: white body, dark cabin, a light bar of one red and one blue lamp taking turns.
+// A traffic police car parked behind the start, its red and blue roof lamps taking turns.
 bl::Object* policeCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading) {
-  bl::MeshBuilder mesh;
-  mesh.setColor({0.93f, 0.94f, 0.96f, 1});
-  mesh.addBox({0, 0.55f, 0}, {kPoliceCarSize.x, 0.7f, kPoliceCarSize.z});
-  mesh.setColor({0.1f, 0.16f, 0.42f, 1});
-  mesh.addBox({0, 0.62f, 0}, {kPoliceCarSize.x + 0.02f, 0.22f, kPoliceCarSize.z * 0.6f});
-  mesh.setColor({0.12f, 0.13f, 0.16f, 1});
-  mesh.addBox({0, 1.15f, -0.2f}, {kPoliceCarSize.x - 0.2f, 0.6f, 2.3f});
-  for (float x : {-0.8f, 0.8f}) {
-    for (float z : {-1.45f, 1.45f}) mesh.addBox({x, 0.32f, z}, {0.3f, 0.64f, 0.64f});
-  }
-  bl::Object* car = hazardPaintedPart(engine, "Police Car", parent, mesh);
-  car->setTag(kHarmlessTag);
+  bl::Object* car = buildParkedCar(engine, policeCarModel(), parent, kHarmlessTag);
+  car->setName("Police Car");
   car->transform().setPosition(at);
   car->transform().setEulerAngles({0, heading, 0});
-  auto* box = car->addComponent<bl::BoxCollider>();
-  box->setCenter({0, kPoliceCarSize.y * 0.5f, 0});
-  box->setSize(kPoliceCarSize);
   auto* siren = car->addComponent<PoliceSirenLightsScript>();
-  siren->redLight = policeLamp(engine, "RedLight", *car, -0.3f, {1, 0.08f, 0.05f, 1});
-  siren->blueLight = policeLamp(engine, "BlueLight", *car, 0.3f, {0.1f, 0.3f, 1, 1});
-  siren->blueLight->setActive(false);
+  auto lamp = [&](const char* name) {
+    bl::Transform* t = car->transform().find(name);
+    return t ? &t->object() : nullptr;
+  };
+  siren->redLight = lamp(kRedLampName);
+  siren->blueLight = lamp(kBlueLampName);
+  if (siren->blueLight) siren->blueLight->setActive(false);
   return car;
 }
 

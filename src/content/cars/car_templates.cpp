@@ -75,13 +75,14 @@ bl::Object* addBody(bl::Engine& engine, bl::Object& root, const CarModel& m, con
   return body;
 }
 
-void addPoliceLamps(bl::Engine& engine, bl::Object& parent, const CarModel& m, const CarMeshes& meshes) {
+void addPoliceLamps(bl::Engine& engine, bl::Object& parent, const CarModel& m, const CarMeshes& meshes,
+                    bool blinking = true) {
   if (m.extra != CarExtra::PoliceLamps) return;
   for (bool red : {true, false}) {
-    bl::Object* lamp = child(engine, parent, red ? "Red Lamp" : "Blue Lamp", policeLampPosition(m, red));
+    bl::Object* lamp = child(engine, parent, red ? kRedLampName : kBlueLampName, policeLampPosition(m, red));
     draw(*lamp, red ? meshes.redLamp : meshes.blueLamp, busMaterials(engine).lamp);
     // Slightly different rates, so the two flash in and out of step.
-    lamp->addComponent<LampBlinker>()->interval = red ? 0.3f : 0.37f;
+    if (blinking) lamp->addComponent<LampBlinker>()->interval = red ? 0.3f : 0.37f;
   }
 }
 
@@ -210,6 +211,18 @@ bl::Object* buildNodePathCarWith(bl::Engine& engine, const CarModel& m, const Ca
 }
 
 }  // namespace
+
+bl::Object* buildParkedCar(bl::Engine& engine, const CarModel& model, bl::Object& parent, const char* tag) {
+  const CarMeshes meshes = buildCarMeshes(model);
+  bl::Object* root = child(engine, parent, model.name, {}, tag);
+  addBody(engine, *root, model, meshes, tag);
+  addPoliceLamps(engine, *root, model, meshes, false);
+  bl::Object* wheelMeshes = child(engine, *root, "Wheels", {}, tag);
+  for (const CarWheelPlace& w : kCarWheels)
+    draw(*child(engine, *wheelMeshes, w.mesh, wheelCentre(model, w), tag), meshes.wheel,
+         busMaterials(engine).body);
+  return root;
+}
 
 bl::Object* buildAiCar(bl::Engine& engine, const CarModel& model) {
   return buildAiCarWith(engine, model, buildCarMeshes(model));

@@ -28,6 +28,12 @@ std::vector<std::string> nodePathCarTemplates();
 bl::Object* buildAiCar(bl::Engine& engine, const CarModel& model);
 bl::Object* buildNodePathCar(bl::Engine& engine, const CarModel& model);
 bl::Object* buildSpawnPoint(bl::Engine& engine);
+// A car standing as scenery under `parent`: its body (with its solid box) and wheels, and for the
+// police car its roof lamps, named as below and left unlit-switching to the caller. Every part
+// carries `tag`.
+bl::Object* buildParkedCar(bl::Engine& engine, const CarModel& model, bl::Object& parent, const char* tag);
+inline constexpr const char* kRedLampName = "Red Lamp";
+inline constexpr const char* kBlueLampName = "Blue Lamp";
 
 // Registers every template above.
 void registerCarTemplates(bl::Engine& engine);
