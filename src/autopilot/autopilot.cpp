@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/city/city_info.h"
+#include "hazards/gangsters_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
@@ -32,13 +33,20 @@ constexpr float kGateOnPath = 10;        // m: a gate this close to the path is 
 constexpr float kGateSearch = 400;       // m along the path searched for the next gate
 constexpr int kPlainSteeringLayout = 4;  // the control layout steered only by "SetSteerValue"
 constexpr float kJoinAhead = 12;         // m ahead on its lane that a bus beside the road joins it
-constexpr float kSamePlace = 6;        // m along the path within which a second wait is for the same obstacle
-constexpr float kSidestep = 3.5f;      // m to one side that the bus drives round a stuck obstacle: a lane
-constexpr float kSidestepLook = 14;    // m ahead where the way round is looked for
-constexpr float kSidestepRoom = 25;    // m of free way needed beside the obstacle
-constexpr float kPastObstacle = 15;    // m past it before driving back onto the path
-constexpr float kGiveWayDistance = 9;  // m reversed to leave the reach of a traffic car's sensor
-constexpr float kStillInBay = 2;       // m outside a bay's edges that the bus still counts as in it
+constexpr float kSamePlace = 6;      // m along the path within which a second wait is for the same obstacle
+constexpr float kSidestep = 3.5f;    // m to one side that the bus drives round a stuck obstacle: a lane
+constexpr float kSidestepLook = 14;  // m ahead where the way round is looked for
+constexpr float kSidestepRoom = 25;  // m of free way needed beside the obstacle
+constexpr float kPastObstacle = 15;  // m past it before driving back onto the path
+constexpr float kGiveWayDistance = 9;
+constexpr float kHuntAhead = 35;     // m along the path that a gangster beside it is driven at from
+constexpr float kHuntReach = 7;      // m beside the path that it may stand
+constexpr float kHuntInside = 0.8f;  // m from the bus's middle to where it meets the gangster
+constexpr float kHuntLead = 12;      // m before it that the bus starts to steer over
+constexpr float kHuntPast = 5;       // m past it before driving back onto the path
+constexpr float kHuntKmh =
+    18;  // km/h while driving at one  // m reversed to leave the reach of a traffic car's sensor
+constexpr float kStillInBay = 2;  // m outside a bay's edges that the bus still counts as in it
 
 }  // namespace
 
@@ -80,6 +88,7 @@ bool Autopilot::readGoals() {
   if (goalsRead_) return goals_.found();
   goalsRead_ = true;
   goals_ = LevelGoals::find(engine());
+  if (auto* gangs = engine().findObjectOfType<GangstersScript>()) gangsters_ = &gangs->object();
   auto* info = engine().findObjectOfType<CityInfo>();
   city_ = info ? info->model : nullptr;
   if (!goals_.found()) stop("nothing to drive to: " + goals_.problem());
@@ -204,10 +213,12 @@ void Autopilot::drive(float dt) {
     return;
   }
   if (sidestep_ != 0 && progress_ > sidestepUntil_) sidestep_ = 0;
+  const bool hunting = huntGangster();
   const Vec2 target = aimAt(progress_ + lookAhead(std::fabs(speed), settings));
   const float steering = pursuitSteering(bus, target, car_->steeringLockAt(std::fabs(speed)));
   float wanted = speedAhead(plan_.path, progress_, plan_.stopAt, settings);
   if (inTheBay && left < kOnMark) wanted = 0;
+  if (hunting) wanted = std::min(wanted, kHuntKmh);
   const float room = obstacleDistance(bus, target, false) - settings.obstacleClearance;
   const float obstacleSpeed = speedToStopWithin(room, settings.obstacleBraking);
   const bool blocked = obstacleSpeed < wanted && obstacleSpeed < kStillKmh;
@@ -242,9 +253,37 @@ void Autopilot::drive(float dt) {
   }
 }
 
+bool Autopilot::isGangsterPart(const bl::Object* o) const {
+  for (const bl::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) {
+    if (&t->object() == gangsters_.get()) return true;
+  }
+  return false;
+}
+
+bool Autopilot::huntGangster() {
+  if (!gangsters_) return false;
+  const bl::Transform& group = gangsters_->transform();
+  float nearestAlong = bl::kInfinity, side = 0;
+  for (int i = 0; i < group.childCount(); ++i) {
+    const Vec2 at = bl::xz(group.child(i)->position());
+    const float along = plan_.path.nearest(at, progress_, progress_ + kHuntAhead);
+    if (along <= progress_ + 1 || along >= progress_ + kHuntAhead || along >= nearestAlong) continue;
+    const float off = bl::dot(at - plan_.path.pointAt(along), rightOf(plan_.path.directionAt(along)));
+    if (std::fabs(off) > kHuntReach) continue;
+    nearestAlong = along;
+    side = off;
+  }
+  if (!std::isfinite(nearestAlong)) return false;
+  // The bus's side over the gangster's feet, not its middle: it runs it over without mounting the kerb far.
+  sidestep_ = side - std::copysign(std::min(kHuntInside, std::fabs(side)), side);
+  sidestepFrom_ = nearestAlong - kHuntLead;
+  sidestepUntil_ = nearestAlong + kHuntPast;
+  return true;
+}
+
 Vec2 Autopilot::aimAt(float along) const {
   const Vec2 p = plan_.path.pointAt(along);
-  if (sidestep_ == 0 || along > sidestepUntil_) return p;
+  if (sidestep_ == 0 || along < sidestepFrom_ || along > sidestepUntil_) return p;
   return p + rightOf(plan_.path.directionAt(along)) * sidestep_;
 }
 
@@ -260,6 +299,7 @@ bool Autopilot::trySidestep(const BusPose& bus) {
   }
   if (bestSide == 0 || ++attempts_ > maxAttempts) return false;
   sidestep_ = bestSide;
+  sidestepFrom_ = progress_;
   // Back onto the path well past what stood in the way, and before the bay.
   sidestepUntil_ =
       std::min(progress_ + std::min(blockedAt, kRayRange) + kPastObstacle, plan_.stopAt - kPastObstacle);
@@ -378,7 +418,7 @@ float Autopilot::obstacleDistance(const BusPose& bus, Vec2 target, bool reversin
     const Vec2 start = from + rightOf(bus.forward()) * offset;
     bl::RaycastHit hit;
     if (!physics->raycast(bl::fromXZ(start, height), bl::fromXZ(way, 0), hit, query)) continue;
-    if (hit.normal.y > kGroundNormalY) continue;
+    if (hit.normal.y > kGroundNormalY || isGangsterPart(hit.object)) continue;
     if (hit.distance < nearest && hit.object) obstacle_ = hit.object->path();
     nearest = std::min(nearest, hit.distance);
   }

@@ -70,6 +70,9 @@ class Autopilot : public bl::Component {
   // The path point `along` m, moved aside while driving round something.
   bl::Vec2 aimAt(float along) const;
   bool trySidestep(const BusPose& bus);
+  // Gangsters beside the path ahead are run over, as the level asks: steers at the nearest one.
+  bool huntGangster();
+  bool isGangsterPart(const bl::Object* o) const;
   void startBacking(float seconds, float untilLeft, bool givingWay = false);
   void holdParked();
   void handOver(Pedal pedal, bool handbrake, float steering);
@@ -86,6 +89,7 @@ class Autopilot : public bl::Component {
   bl::Ref<CarControl> car_;
   bl::Ref<bl::RigidBody> body_;
   std::shared_ptr<const CityModel> city_;
+  bl::Ref<bl::Object> gangsters_;  // the level's gangsters, if it has any
   LevelGoals goals_;
   bool goalsRead_ = false;
   DrivePlan plan_;
@@ -110,6 +114,7 @@ class Autopilot : public bl::Component {
   float gaveWayAt_ = -bl::kInfinity;   // m along the path where the last give-way began
   bool sidestepAfterBacking_ = false;  // the reverse under way is the second for one obstacle
   float sidestep_ = 0;       // m right of the path (negative: left) that the bus drives round an obstacle
+  float sidestepFrom_ = 0;   // m along the path where driving round begins
   float sidestepUntil_ = 0;  // m along the path where driving round ends
   float holdFor_ = 0;        // s left standing still to let a car given way to go
   int attempts_ = 0;

@@ -115,6 +115,7 @@ void buildGangsterHazard(bl::Engine& engine, bl::Object& level, const LevelFile&
     const std::string parking = "Spots/parking " + file.spots.back().destination;
     if (bl::Transform* parkingGroup = level.transform().find(parking)) {
       script->parkingSpot = &parkingGroup->object();
+      script->waitForEarlierSpot = file.spots.size() > 1;
       if (auto* collider = parkingGroup->object().getComponentInChildren<ParkingSpotColliderScript>(true))
         collider->enableCheckPoints = false;
     }

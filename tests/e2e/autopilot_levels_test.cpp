@@ -5,6 +5,7 @@
 // by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,10 @@ void PrintTo(const AutopilotLevelCase& c, std::ostream* out) {
 
 // The level whose pick-up is followed closely.
 constexpr int kPickupLevel = 3;
+// The gangsters' level, followed through the alley to the parking.
+constexpr int kGangstersLevel = 10;
+constexpr const char* kAutopilotLevelsGangsters = "Levels/Level10/Gangster Alley/Gangsters";
+constexpr const char* kAutopilotLevelsHealth = "Canvas/VehicleHealth/Panel/Fill";
 
 struct AutopilotLevelsRun {
   json report;
@@ -67,6 +72,14 @@ std::string autopilotLevelsScript(const AutopilotLevelCase& c) {
       script += e2e::sample(t, kAutopilotLevelsPickSpot, "PickSpotColliderScript", "fillAmount");
       script += e2e::sample(t, "Bus1/Door", "Transform", "localRotation");
       script += e2e::sample(t, "Bus1", "RigidBody", "isKinematic");
+      script += e2e::sample(t, kAutopilotLevelsObjective, "Text", "text");
+    }
+  }
+  if (c.level == kGangstersLevel) {
+    for (double t = 1; t < end; t += 1) {
+      script += e2e::sample(t, kAutopilotLevelsHealth, "Image", "fillAmount");
+      script += e2e::sample(t, kAutopilotLevelsGangsters, "GangstersScript", "gangstersLeft");
+      script += e2e::sample(t, kAutopilotLevelsGangsters, "GangstersScript", "parkingShown");
       script += e2e::sample(t, kAutopilotLevelsObjective, "Text", "text");
     }
   }
@@ -149,6 +162,35 @@ void expectPickUp(const json& report) {
   EXPECT_TRUE(handedBack) << "the bus is given back after the objective";
 }
 
+// Shot at in the alley, the bus runs every gangster over; only then, and after the pick-up, is
+// the bay shown, once.
+void expectGangstersRunOver(const json& report) {
+  const auto health = autopilotLevelsSeries(report, kAutopilotLevelsHealth, "fillAmount");
+  const auto left = autopilotLevelsSeries(report, kAutopilotLevelsGangsters, "gangstersLeft");
+  const auto shown = autopilotLevelsSeries(report, kAutopilotLevelsGangsters, "parkingShown");
+  const auto objective = autopilotLevelsSeries(report, kAutopilotLevelsObjective, "text");
+  ASSERT_FALSE(health.empty());
+  ASSERT_EQ(left.size(), shown.size());
+  float lowest = 1;
+  for (const auto& h : health) lowest = std::min(lowest, h.second.get<float>());
+  EXPECT_LT(lowest, health.front().second.get<float>()) << "the gangsters' shots lower the health";
+  EXPECT_GT(left.front().second.get<int>(), 0);
+  EXPECT_EQ(left.back().second.get<int>(), 0) << "every gangster is run over";
+  int turnedOn = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const bool on = shown[i].second.get<bool>(), before = i > 0 && shown[i - 1].second.get<bool>();
+    if (on && !before) ++turnedOn;
+    if (on) {
+      EXPECT_EQ(left[i].second.get<int>(), 0) << "the bay shows only after the last gangster";
+    }
+  }
+  EXPECT_EQ(turnedOn, 1);
+  // Run over on the way to the pick-up, the gangsters leave the bay to be announced by it.
+  bool told = false;
+  for (const auto& o : objective) told = told || o.second == "Drop the workers at Pizza shop!";
+  EXPECT_TRUE(told);
+}
+
 class AutopilotLevels : public testing::TestWithParam<AutopilotLevelCase> {};
 
 TEST_P(AutopilotLevels, IsCompletedAndSaved) {
@@ -176,6 +218,7 @@ TEST_P(AutopilotLevels, IsCompletedAndSaved) {
   const json leftBy = autopilotLevelsLast(report, "Bus1/PassengersSpawner", "indexArray");
   EXPECT_EQ(leftBy.is_array() && !leftBy.empty(), c.dropsOff) << "passengers out of the door: " << leftBy;
   if (c.level == kPickupLevel) expectPickUp(report);
+  if (c.level == kGangstersLevel) expectGangstersRunOver(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, testing::ValuesIn(kAutopilotLevelCases),

@@ -185,5 +185,34 @@ TEST(GangstersScript, ShowsTheParkingOnceTwoSecondsAfterTheLastGangsterDies) {
   EXPECT_FALSE(parking->activeSelf()) << "shown once";
 }
 
+// After a pick-up the parking waits for the gangsters, and the gangsters' end waits for the pick-up.
+TEST(GangstersScript, AParkingAfterAnotherSpotWaitsForThatSpotAndForTheGangsters) {
+  for (bool spotFirst : {true, false}) {
+    SCOPED_TRACE(spotFirst ? "the spot before is done first" : "the gangsters are gone first");
+    ShootingScene s;
+    bl::Object* parking = s.f.engine.createObject("parking Pizza shop");
+    auto* gangs = s.group->addComponent<GangstersScript>();
+    gangs->parkingSpot = parking;
+    gangs->waitForEarlierSpot = true;
+    s.f.run(0.1);
+    if (spotFirst) {
+      parking->setActive(true);  // as the pick-up does when its passengers are aboard
+      s.f.run(0.1);
+      EXPECT_FALSE(parking->activeSelf()) << "hidden while a gangster is left";
+      s.gangster->sendMessage("Dead");
+      s.f.run(2.5);
+      EXPECT_TRUE(parking->activeSelf());
+    } else {
+      s.gangster->sendMessage("Dead");
+      s.f.run(2.5);
+      EXPECT_FALSE(parking->activeSelf()) << "the spot before is not done yet";
+      parking->setActive(true);
+      s.f.run(0.1);
+      EXPECT_TRUE(parking->activeSelf());
+    }
+    EXPECT_TRUE(gangs->objectiveShown());
+  }
+}
+
 }  // namespace
 }  // namespace busline

@@ -149,13 +149,21 @@ void buildAlley(const StreetLayout& layout, bl::Random& random, Landmarks& lm, L
   const float lateral = g.profile(a.edge).carriageHalfWidth() + 0.8f;
   const PropKind junk[] = {PropKind::Dumpster, PropKind::Crate, PropKind::Barrel, PropKind::Crate,
                            PropKind::Barrel};
+  constexpr float kGangsterSpotsAlong[] = {0.3f, 0.45f, 0.6f, 0.75f};  // of the alley's length
+  constexpr float kJunkClear = 12;  // m along the alley kept free of junk beyond the gangsters
+  auto nearGangster = [&](float t) {
+    return t > length * kGangsterSpotsAlong[0] - kJunkClear &&
+           t < length * kGangsterSpotsAlong[3] + kJunkClear;
+  };
   for (float t = 22; t < length - 22; t += random.range(9.0f, 16.0f)) {
     const float s = random.value() < 0.5f ? 1.0f : -1.0f;
     const PropKind kind = junk[random.range(0, static_cast<int>(std::size(junk)))];
+    // A driver running the gangsters over must not be stopped by a dumpster beside them.
+    if (nearGangster(t)) continue;
     out.props.push_back(
         {kind, start + u * t + r * (s * lateral), headingOf(u) + (s > 0 ? 90.0f : 270.0f), 1});
   }
-  for (float f : {0.3f, 0.45f, 0.6f, 0.75f}) {
+  for (float f : kGangsterSpotsAlong) {
     const float s = f < 0.5f ? 1.0f : -1.0f;
     a.gangsterSpots.push_back(start + u * (length * f) + r * (s * (lateral + 0.2f)));
   }
