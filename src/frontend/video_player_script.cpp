@@ -49,7 +49,7 @@ void VIdeoPlayerScript::onCreate() {
   frameSprites.assign(static_cast<size_t>(numberOfFrames), nullptr);
   // A prefix from data must stay inside the streaming assets.
   std::string why;
-  if (!bl::isSafeStreamingAssetName(framePrefix, why)) {
+  if (!framePrefix.empty() && !bl::isSafeStreamingAssetName(framePrefix, why)) {
     engine().log().error(where + ": framePrefix '" + framePrefix + "' " + why + "; no pictures are loaded");
     return;
   }
