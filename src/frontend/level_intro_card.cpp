@@ -62,6 +62,7 @@ int LevelIntroCard::drawPictureNumber(int low, int high) {
     while (k == lastPicture_) k = engine().random().range(low, high + 1);
   }
   lastPicture_ = k;
+  ++picturesDrawn_;
   return k;
 }
 
@@ -89,6 +90,7 @@ bl::Sequence LevelIntroCard::AnimateBg(float delay) {
   bl::Transform* next = previous ? holder.child(0) : holder.child(holder.childCount() - 1);
   if (!next) co_return;
   selectedBg = &next->object();
+  ++pansStarted_;
   setFade(*selectedBg, false);
   tintWhite(*selectedBg);
   if (auto* tweens = engine().system<bl::TweenSystem>()) {

@@ -32,6 +32,8 @@ class LevelIntroCard : public bl::Component {
   int shownLevel() const { return levelNum; }
   int panDirection() const { return animNum; }
   int lastPictureNumber() const { return lastPicture_; }
+  int picturesDrawn() const { return picturesDrawn_; }
+  int pansStarted() const { return pansStarted_; }
 
   void onEnable() override;
 
@@ -72,6 +74,8 @@ class LevelIntroCard : public bl::Component {
   int animNum = 0;
   bl::Ref<bl::Object> selectedBg;
   int lastPicture_ = 0;
+  int picturesDrawn_ = 0;
+  int pansStarted_ = 0;
 };
 
 // The card whose pictures are files of the streaming assets:
