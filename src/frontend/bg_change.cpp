@@ -24,7 +24,8 @@ void BgChange::ChangeBg() {
 void BgChange::ChangeBg1() {
   if (bgs1.empty()) return;
   const int count = static_cast<int>(bgs1.size());
-  if (num >= 0 && num < count && bgs1[static_cast<size_t>(num)]) bgs1[static_cast<size_t>(num)]->setActive(false);
+  if (num >= 0 && num < count && bgs1[static_cast<size_t>(num)])
+    bgs1[static_cast<size_t>(num)]->setActive(false);
   num = num + 1 < count && num >= 0 ? num + 1 : 0;
   if (bgs1[static_cast<size_t>(num)]) bgs1[static_cast<size_t>(num)]->setActive(true);
 }

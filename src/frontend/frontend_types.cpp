@@ -5,6 +5,7 @@
 #include "frontend/button_animation_script.h"
 #include "frontend/car_selection_script.h"
 #include "frontend/level_intro_card.h"
+#include "frontend/level_intro_card_opener.h"
 #include "frontend/level_selection_script.h"
 #include "frontend/loading_script.h"
 #include "frontend/logo_animation_script.h"
@@ -42,6 +43,7 @@ void registerFrontendTypes(bl::Engine& engine) {
   engine.types().add<BGAnimationScript>("BGAnimationScript");
   engine.types().add<LevelIntroAnimationScript>("LevelIntroAnimationScript");
   engine.types().add<LevelIntroAnimationSpriteScript>("LevelIntroAnimationSpriteScript");
+  engine.types().add<LevelIntroCardOpener>("LevelIntroCardOpener");
   engine.types().add<BgChange>("BgChange");
   engine.types().add<VIdeoPlayerScript>("VIdeoPlayerScript");
 }

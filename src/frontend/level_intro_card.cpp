@@ -21,7 +21,8 @@ void LevelIntroCard::onEnable() {
   bl::Transform& holder = object().transform();
   if (auto* tweens = engine().system<bl::TweenSystem>()) {
     // A pan left over from the card's last showing would start a second slideshow.
-    for (int i = 0; i < holder.childCount(); ++i) tweens->cancel(bl::Ref<bl::Object>(&holder.child(i)->object()));
+    for (int i = 0; i < holder.childCount(); ++i)
+      tweens->cancel(bl::Ref<bl::Object>(&holder.child(i)->object()));
   }
   for (int i = 0; i < holder.childCount(); ++i) {
     bl::Object& picture = holder.child(i)->object();
@@ -132,7 +133,8 @@ std::string LevelIntroAnimationScript::pictureAddress(int k) const {
 void LevelIntroAnimationScript::showStars(int earned) {
   if (!stars) return;
   bl::Transform& row = stars->transform();
-  for (int i = 0; i < std::min(kStarImages, row.childCount()); ++i) row.child(i)->object().setActive(i < earned);
+  for (int i = 0; i < std::min(kStarImages, row.childCount()); ++i)
+    row.child(i)->object().setActive(i < earned);
 }
 
 void LevelIntroAnimationScript::loadPicture(bl::Object& picture, bool /*firstRun*/) {
@@ -147,7 +149,8 @@ bl::Sequence LevelIntroAnimationScript::GetBg(bl::Ref<bl::Object> picture) {
   const int k = drawPictureNumber(1, kPicturesPerLevel);
   bl::WebSystem* web = bl::webSystem(engine());
   if (!web) {
-    engine().log().error("LevelIntroAnimationScript on '" + object().path() + "': no web requests in this engine");
+    engine().log().error("LevelIntroAnimationScript on '" + object().path() +
+                         "': no web requests in this engine");
     co_return;
   }
   std::shared_ptr<bl::WebRequest> request = web->getTexture(pictureAddress(k));

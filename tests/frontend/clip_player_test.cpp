@@ -24,8 +24,9 @@ void clipWriteFrames(FrontendFixture& f, int count, int skip = 0) {
     auto picture = bl::Texture::create(2, 2);
     picture->fill({static_cast<uint8_t>(n * 10), 0, 0, 255});
     std::string error;
-    ASSERT_TRUE(bl::writeImageFile(*picture, (f.folder.path() / "Clip" / ("frame" + std::to_string(n) + ".png")).string(),
-                                   bl::ImageFileFormat::Png, 90, error))
+    ASSERT_TRUE(bl::writeImageFile(
+        *picture, (f.folder.path() / "Clip" / ("frame" + std::to_string(n) + ".png")).string(),
+        bl::ImageFileFormat::Png, 90, error))
         << error;
   }
   f.engine.system<bl::WebSystem>()->setStreamingAssetsPath(f.folder.path().string());
@@ -38,7 +39,8 @@ struct ClipPlayer {
 };
 
 // Made inactive so that its fields are set before it is created.
-ClipPlayer clipMakePlayer(FrontendFixture& f, const std::string& name, int frames, const std::string& prefix) {
+ClipPlayer clipMakePlayer(FrontendFixture& f, const std::string& name, int frames,
+                          const std::string& prefix) {
   ClipPlayer c;
   bl::Object* o = f.engine.createObject(name, nullptr, false);
   c.image = o->addComponent<bl::RawImage>();

@@ -7,6 +7,7 @@
 #include "frontend/bg_change.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/level_intro_card.h"
+#include "frontend/level_intro_card_opener.h"
 #include "platform/render/image_file.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -25,7 +26,8 @@ void cardWritePictures(FrontendFixture& f, int level) {
     picture->fill({static_cast<uint8_t>(k * 10), 0, 0, 255});
     std::string error;
     const std::string name = "Level" + std::to_string(level) + "-" + std::to_string(k) + ".png";
-    ASSERT_TRUE(bl::writeImageFile(*picture, (folder / name).string(), bl::ImageFileFormat::Png, 90, error)) << error;
+    ASSERT_TRUE(bl::writeImageFile(*picture, (folder / name).string(), bl::ImageFileFormat::Png, 90, error))
+        << error;
   }
   f.engine.system<bl::WebSystem>()->setStreamingAssetsPath(f.folder.path().string());
 }
@@ -203,6 +205,40 @@ TEST(BgChangeTest, StepsRoundBothListsAndIgnoresAnIndexOutsideThem) {
   change->bgs.clear();
   change->ChangeBg();
   EXPECT_EQ(change->num, 0) << "no pictures: nothing to step to";
+}
+
+}  // namespace
+}  // namespace busline
+
+namespace busline {
+namespace {
+
+TEST(LevelIntroCardOpenerTest, ShowsTheCardOnlyOnTheWayIntoAKnownLevel) {
+  struct Case {
+    const char* sceneToLoad;
+    int level;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"Level", 3, true}, {"ModeSelection", 3, false}, {"Level", 0, false}, {"Level", 14, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sceneToLoad) + " " + std::to_string(c.level));
+    test::FrontendFixture f;
+    cardWritePictures(f, 3);
+    Constants::SceneToLoad = c.sceneToLoad;
+    Constants::levelNum = c.level;
+    bl::Object* holder = f.engine.createObject("Level Intro Card", nullptr, false);
+    Card card = cardMake<LevelIntroAnimationScript>(f, 1, true);
+    card.root->transform().setParent(&holder->transform());
+    holder->addComponent<LevelIntroCardOpener>()->card = card.card;
+    holder->setActive(true);
+    EXPECT_EQ(holder->activeSelf(), c.shown);
+    EXPECT_EQ(card.root->activeInHierarchy(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(card.card->shownLevel(), c.level);
+      EXPECT_EQ(card.number->text(), "Level 3") << "told the level before it was switched on";
+    }
+  }
 }
 
 }  // namespace

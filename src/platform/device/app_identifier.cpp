@@ -2,6 +2,8 @@
 
 namespace bl {
 
-const char* applicationIdentifier() { return BUSLINE_APP_ID; }
+const char* applicationIdentifier() {
+  return BUSLINE_APP_ID;
+}
 
 }  // namespace bl

@@ -4,7 +4,9 @@
 
 namespace bl {
 
-std::string defaultStreamingAssetsFolder() { return BUSLINE_STREAMING_ASSETS_DIR; }
+std::string defaultStreamingAssetsFolder() {
+  return BUSLINE_STREAMING_ASSETS_DIR;
+}
 
 bool isSafeStreamingAssetName(std::string_view name, std::string& why) {
   if (name.empty()) {

@@ -6,7 +6,9 @@
 
 namespace bl {
 
-WebSystem::WebSystem(std::string streamingAssetsFolder) { setStreamingAssetsPath(std::move(streamingAssetsFolder)); }
+WebSystem::WebSystem(std::string streamingAssetsFolder) {
+  setStreamingAssetsPath(std::move(streamingAssetsFolder));
+}
 
 void WebSystem::setStreamingAssetsPath(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -55,6 +57,8 @@ void WebSystem::complete(WebRequest& request) {
   request.succeed(std::move(bytes), std::move(texture));
 }
 
-WebSystem* webSystem(Engine& engine) { return engine.system<WebSystem>(); }
+WebSystem* webSystem(Engine& engine) {
+  return engine.system<WebSystem>();
+}
 
 }  // namespace bl
