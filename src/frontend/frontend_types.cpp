@@ -1,8 +1,11 @@
 #include "frontend/frontend_types.h"
 
 #include "frontend/bg_animation_script.h"
+#include "frontend/bg_change.h"
 #include "frontend/button_animation_script.h"
 #include "frontend/car_selection_script.h"
+#include "frontend/level_intro_card.h"
+#include "frontend/level_intro_card_opener.h"
 #include "frontend/level_selection_script.h"
 #include "frontend/loading_script.h"
 #include "frontend/logo_animation_script.h"
@@ -16,6 +19,7 @@
 #include "frontend/rate_script.h"
 #include "frontend/scene_button.h"
 #include "frontend/turntable.h"
+#include "frontend/video_player_script.h"
 #include "platform/core/engine.h"
 
 namespace busline {
@@ -37,6 +41,11 @@ void registerFrontendTypes(bl::Engine& engine) {
   engine.types().add<ButtonAnimationScript>("ButtonAnimationScript");
   engine.types().add<LogoAnimationScript>("LogoAnimationScript");
   engine.types().add<BGAnimationScript>("BGAnimationScript");
+  engine.types().add<LevelIntroAnimationScript>("LevelIntroAnimationScript");
+  engine.types().add<LevelIntroAnimationSpriteScript>("LevelIntroAnimationSpriteScript");
+  engine.types().add<LevelIntroCardOpener>("LevelIntroCardOpener");
+  engine.types().add<BgChange>("BgChange");
+  engine.types().add<VIdeoPlayerScript>("VIdeoPlayerScript");
 }
 
 }  // namespace busline

@@ -3,15 +3,16 @@
 // outside input, so the menus can only ever open these pages.
 #include <string>
 
+#include "platform/device/app_identifier.h"
+
 namespace busline {
 
-inline constexpr const char* kApplicationId = "com.buslinegames.busline";  // the store's name for this game
 inline constexpr const char* kMakerSocialPage = "https://social.buslinegames.example/buslinegames";
 inline constexpr const char* kMakerStorePage = "market://dev?id=Busline+Games";
 
 // The game's own store page, addressed by its identifier.
 inline std::string gameStorePage() {
-  return std::string("market://details?id=") + kApplicationId;
+  return std::string("market://details?id=") + bl::applicationIdentifier();
 }
 
 }  // namespace busline

@@ -22,6 +22,8 @@
 #include "platform/tween/tween_module.h"
 #include "platform/ui/anim/ui_anim_binding.h"
 #include "platform/ui/ui_module.h"
+#include "platform/web/streaming_assets.h"
+#include "platform/web/web_system.h"
 
 namespace bl {
 
@@ -71,7 +73,13 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
       engine.log().error(error);
     }
   }
-  ads::addSimulatedAdServices(engine, sim, dataFolder);
+  ads::AdServices& adServices = ads::addSimulatedAdServices(engine, sim, dataFolder);
+  // The build has no network: the probe reports online only when the run's --sim says so.
+  engine.addSystem<WebSystem>(defaultStreamingAssetsFolder())
+      .setConnectivityAnswer([&adServices] {
+        const ads::AdSimulation* simulation = adServices.simulation();
+        return simulation && simulation->settingsFixedByRun() && simulation->settings().online;
+      });
   if (hooks.registerGame) hooks.registerGame(engine);
 }
 

@@ -611,6 +611,31 @@ Buffer swoosh() {
   return b;
 }
 
+Buffer shutter() {
+  // A camera's shutter: the blades snap open (a sharp click of filtered noise), then shut again
+  // 70 ms later with a softer, lower click and a short mechanical rattle between.
+  constexpr double kLength = 0.16;  // s
+  Buffer b(samplesFor(kLength));
+  Noise noise(23);
+  StateVariableFilter open, shut, rattle;
+  Oscillator spring;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = secondsAt(static_cast<int>(i));
+    const float n = noise.next();
+    float v = open.bandpass(n, 4200, 3.0f) * decay(t, 0.006);
+    if (t > 0.012 && t < 0.07) v += 0.25f * rattle.bandpass(n, 1800, 6.0f) * decay(t - 0.012, 0.02);
+    if (t >= 0.07) {
+      const double s = t - 0.07;
+      v += 0.7f * shut.bandpass(n, 2600, 3.0f) * decay(s, 0.008);
+      v += 0.2f * spring.sine(620) * decay(s, 0.015);
+    }
+    b[i] = v;
+  }
+  fadeEdges(b, 0.0003, 0.02);
+  normalize(b, 0.7f);
+  return b;
+}
+
 Buffer fail() {
   // A muted trombone's "wah wah wah waaah": G4, F#4, F4, then a long E4 that wavers and sags.
   Buffer b(samplesFor(1.8));
@@ -649,7 +674,7 @@ struct Recipe {
   bool loops;
 };
 
-constexpr std::array<Recipe, 20> kRecipes{{
+constexpr std::array<Recipe, 21> kRecipes{{
     {"engine", engineLoop, true},
     {"horn", horn, false},
     {"click", click, false},
@@ -669,6 +694,7 @@ constexpr std::array<Recipe, 20> kRecipes{{
     {"levelcomplete", levelComplete, false},
     {"fail", fail, false},
     {"swoosh", swoosh, false},
+    {"shutter", shutter, false},
     {"music", menuMusic, true},
 }};
 

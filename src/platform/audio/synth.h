@@ -2,7 +2,7 @@
 // The game's built-in sounds, synthesised in code as mono 16-bit clips at
 // 22050 Hz: "engine", "horn", "click", "checkpoint", "bump", "crash", "skid",
 // "explosion", "gunshot", "siren", "tick", "coin", "typewriter", "door",
-// "fuelpump", "star", "levelcomplete", "fail", "swoosh", "music". The loops ("engine",
+// "fuelpump", "star", "levelcomplete", "fail", "swoosh", "shutter", "music". The loops ("engine",
 // "skid", "siren", "fuelpump", "music") join end to start without a seam.
 #include <memory>
 #include <string>

@@ -15,7 +15,8 @@ namespace {
 const std::vector<std::string> kGameSounds{"engine", "horn",          "click",      "checkpoint", "bump",
                                            "crash",  "skid",          "explosion",  "gunshot",    "siren",
                                            "tick",   "coin",          "typewriter", "door",       "fuelpump",
-                                           "star",   "levelcomplete", "fail",       "swoosh",     "music"};
+                                           "star",   "levelcomplete", "fail",       "swoosh",     "shutter",
+                                           "music"};
 const std::vector<std::string> kLoops{"engine", "skid", "siren", "fuelpump", "music"};
 
 TEST(Synth, MakesEverySoundOfTheGame) {
