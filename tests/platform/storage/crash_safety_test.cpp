@@ -1,5 +1,6 @@
 // Kills a process that saves every frame at arbitrary moments and checks that the file on disk is
-// always readable and holds every frame the process acknowledged as saved.
+// always readable and holds every frame the process acknowledged as saved. BUSLINE_SAVE_KILLS sets
+// how many kills (scripts/save_soak.sh runs thousands; the default keeps the test short).
 
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,6 +28,19 @@ using namespace storage_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKeySlots = 50;
+constexpr int kDefaultKills = 60;
+
+int killsToRun() {
+  const char* text = std::getenv("BUSLINE_SAVE_KILLS");
+  if (text == nullptr || *text == '\0') return kDefaultKills;
+  char* end = nullptr;
+  long kills = std::strtol(text, &end, 10);
+  if (*end != '\0' || kills < 1 || kills > 10000000) {
+    ADD_FAILURE() << "BUSLINE_SAVE_KILLS=" << text << " is not a whole number from 1 to 10000000";
+    return kDefaultKills;
+  }
+  return static_cast<int>(kills);
+}
 
 std::string slotKey(std::int64_t frame) {
   return "k" + std::to_string(frame % kKeySlots);
@@ -93,12 +108,12 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
   const fs::path file = progressFile(folder.path() / "busline");
   std::mt19937 random(20240611u);
   const auto started = Clock::now();
-  constexpr int kKills = 60;
+  const int kills = killsToRun();
   int previousFrame = 0;
   int totalAcks = 0;
   int killsWithTempFile = 0;
 
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -152,9 +167,9 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     if (HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kKills, totalAcks,
+  std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kills, totalAcks,
               killsWithTempFile, seconds);
-  EXPECT_GT(totalAcks, kKills);
+  EXPECT_GT(totalAcks, kills);
   EXPECT_GT(previousFrame, 0);
 }
 
