@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/storage/app_folders.h"
 #include "platform/storage/key_value_store.h"
+#include "private_mounts.h"
 #include "storage_test_support.h"
 
 namespace bl {
@@ -47,9 +50,11 @@ std::string slotKey(std::int64_t frame) {
 }
 
 // The child: resumes from the frame on disk and saves one frame after another, writing each frame
-// number to ackFd only after saveIfChanged() returned. Never returns.
-[[noreturn]] void runSaver(const fs::path& file, int ackFd) {
-  KeyValueStore store(file, [](const std::string& message) {
+// number to ackFd only after saveIfChanged() returned true. With failingSaves, a save may fail (the
+// folder is full or read-only for a while): that frame is simply not acknowledged. Never returns.
+[[noreturn]] void runSaver(const fs::path& file, int ackFd, bool failingSaves) {
+  KeyValueStore store(file, [failingSaves](const std::string& message) {
+    if (failingSaves && message.rfind("Could not save progress", 0) == 0) return;
     std::fprintf(stderr, "saver reported: %s\n", message.c_str());
     ::_exit(3);
   });
@@ -59,7 +64,10 @@ std::string slotKey(std::int64_t frame) {
     store.setInt("frame", frame);
     store.setInt(slotKey(frame), frame);
     store.setInt("Unlocked Levels", 1 + frame % 13);
-    if (!store.saveIfChanged()) ::_exit(4);
+    if (!store.saveIfChanged()) {
+      if (failingSaves) continue;
+      ::_exit(4);
+    }
     std::int64_t ack = frame;
     if (::write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) ::_exit(5);
   }
@@ -103,18 +111,27 @@ void expectStateOfFrame(const KeyValueStore& store, int frame) {
   EXPECT_EQ(store.values().size(), expectedKeys);
 }
 
-TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
-  ScratchFolder folder;
-  const fs::path file = progressFile(folder.path() / "busline");
+// What goes wrong with the data folder while a saver runs: it begins after some saves and ends
+// after the kill.
+struct FolderFault {
+  const char* name;
+  std::function<void()> begin;
+  std::function<void()> end;
+};
+
+// Starts savers one after another on file and kills each at a random moment; with faults, the
+// i-th saver meets faults[i % size] before its kill. After every kill the file must hold the last
+// acknowledged frame, or the one being saved at the kill, whole.
+void killSaversRepeatedly(const fs::path& file, int kills, const std::vector<FolderFault>& faults) {
   std::mt19937 random(20240611u);
   const auto started = Clock::now();
-  const int kills = killsToRun();
   int previousFrame = 0;
   int totalAcks = 0;
   int killsWithTempFile = 0;
 
   for (int kill = 0; kill < kills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
+    const FolderFault* fault = faults.empty() ? nullptr : &faults[static_cast<std::size_t>(kill) % faults.size()];
+    SCOPED_TRACE("kill " + std::to_string(kill) + (fault ? std::string(" with ") + fault->name : std::string()));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     std::fflush(nullptr);
@@ -122,7 +139,7 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);
-      runSaver(file, fds[1]);
+      runSaver(file, fds[1], !faults.empty());
     }
     ::close(fds[1]);
 
@@ -130,7 +147,7 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     std::int64_t lastAck = previousFrame;
     int acks = 0;
     bool open = true;
-    if (kill % 4 == 0) {
+    if (kill % 4 == 0 && !fault) {
       // Kill without waiting for any acknowledgement: during start-up, loading or the first save.
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     } else {
@@ -140,6 +157,10 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
       while (open && acks < wanted && Clock::now() < deadline) open = readAcks(fds[0], 100, lastAck, acks);
       ASSERT_TRUE(open) << "the saver stopped before it was killed";
       ASSERT_GE(acks, wanted) << "the saver is too slow";
+      if (fault) {
+        fault->begin();
+        if (::testing::Test::HasFatalFailure()) return;
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
     }
     ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -150,6 +171,10 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     // Everything written before the kill counts as acknowledged.
     while (open) open = readAcks(fds[0], 1000, lastAck, acks);
     ::close(fds[0]);
+    if (fault) {
+      fault->end();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
     totalAcks += acks;
     if (fs::exists(file.string() + ".tmp")) ++killsWithTempFile;
 
@@ -164,13 +189,34 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     expectStateOfFrame(store, frame);
     EXPECT_TRUE(backupsOf(file).empty());
     previousFrame = frame;
-    if (HasFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kills, totalAcks,
               killsWithTempFile, seconds);
   EXPECT_GT(totalAcks, kills);
   EXPECT_GT(previousFrame, 0);
+}
+
+TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
+  ScratchFolder folder;
+  killSaversRepeatedly(progressFile(folder.path() / "busline"), killsToRun(), {});
+}
+
+// The saver is killed while its saves fail: its small filesystem has just filled up or turned
+// read-only, and comes back for the next saver.
+TEST(KeyValueStoreCrashSafety, SurvivesSigkillWhileSavesFail) {
+  ScratchFolder folder;
+  const fs::path data = folder.path();
+  constexpr std::size_t kBytes = 256 * 1024;
+  runInChild(data, kBytes, [&] {
+    const std::vector<FolderFault> faults = {
+        {"a full filesystem", [&] { fillUp(data / "filler"); }, [&] { fs::remove(data / "filler"); }},
+        {"a filesystem turned read-only", [&] { remountTmpfs(data, kBytes, true); },
+         [&] { remountTmpfs(data, kBytes, false); }},
+    };
+    killSaversRepeatedly(progressFile(data), killsToRun(), faults);
+  });
 }
 
 }  // namespace

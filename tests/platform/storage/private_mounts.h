@@ -77,8 +77,15 @@ inline std::string mountSmallTmpfs(const std::filesystem::path& folder, std::siz
 inline void remountTmpfs(const std::filesystem::path& folder, std::size_t bytes, bool readOnly) {
   const std::string options = tmpfsOptions(bytes);
   unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
-  ASSERT_EQ(::mount("busline-test", folder.c_str(), "tmpfs", flags, options.c_str()), 0)
-      << "remounting " << folder << (readOnly ? " read-only" : " writable") << ": " << errnoText(errno);
+  // A file open for writing (a save under way in another process) makes the remount busy for a moment.
+  int result = 0;
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    result = ::mount("busline-test", folder.c_str(), "tmpfs", flags, options.c_str());
+    if (result == 0 || errno != EBUSY) break;
+    ::usleep(100);
+  }
+  ASSERT_EQ(result, 0) << "remounting " << folder << (readOnly ? " read-only" : " writable") << ": "
+                       << errnoText(errno);
 }
 
 // Writes a filler file into folder until its filesystem is full.
