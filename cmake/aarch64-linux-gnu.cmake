@@ -23,7 +23,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# The programs run against the arm64 C library that multiarch puts in /lib
+# (libc6:arm64, a dependency of the arm64 libraries), so qemu needs no -L prefix.
+# With -L /usr/aarch64-linux-gnu the cross toolchain's own loader would be
+# paired with that other build of the C library, and starting a thread hangs.
 find_program(BUSLINE_QEMU_AARCH64 qemu-aarch64)
 if(BUSLINE_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${BUSLINE_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${BUSLINE_QEMU_AARCH64}")
 endif()

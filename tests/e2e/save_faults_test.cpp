@@ -56,8 +56,8 @@ TEST(SaveFaults, TheGamePlaysOnAndReportsTheFailureOnce) {
     bl::storage_test::runInChild(data, kSaveFaultsFolderBytes, [&] {
       if (c.savedBefore) e2e::writeFile((data / "progress.json").string(), c.savedBefore);
       c.breakFolder(data);
-      auto r = e2e::runBusline({"--headless", "--scene", "DriveTest", "--seconds", "2", "--script", scriptFile,
-                                "--data-dir", data.string(), "--report", "-"});
+      auto r = e2e::runBusline({"--headless", "--scene", "DriveTest", "--seconds", "2", "--script",
+                                scriptFile, "--data-dir", data.string(), "--report", "-"});
       // An error was logged, so the run says so in its status, but it ran to its end.
       EXPECT_EQ(r.status, 1) << r.err;
       const json report = e2e::parseReport(r);

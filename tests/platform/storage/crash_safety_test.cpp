@@ -130,8 +130,10 @@ void killSaversRepeatedly(const fs::path& file, int kills, const std::vector<Fol
   int killsWithTempFile = 0;
 
   for (int kill = 0; kill < kills; ++kill) {
-    const FolderFault* fault = faults.empty() ? nullptr : &faults[static_cast<std::size_t>(kill) % faults.size()];
-    SCOPED_TRACE("kill " + std::to_string(kill) + (fault ? std::string(" with ") + fault->name : std::string()));
+    const FolderFault* fault =
+        faults.empty() ? nullptr : &faults[static_cast<std::size_t>(kill) % faults.size()];
+    SCOPED_TRACE("kill " + std::to_string(kill) +
+                 (fault ? std::string(" with ") + fault->name : std::string()));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     std::fflush(nullptr);

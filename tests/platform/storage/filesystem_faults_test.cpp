@@ -41,11 +41,6 @@ void limitFileSize(rlim_t bytes) {
 }
 
 const FilesystemFault kFaults[] = {
-    {"a full filesystem", kSmallFilesystem, ENOSPC, [](const fs::path& folder) { fillUp(folder / "filler"); },
-     [](const fs::path& folder) { fs::remove(folder / "filler"); }},
-    {"a filesystem turned read-only", kSmallFilesystem, EROFS,
-     [](const fs::path& folder) { remountTmpfs(folder, kSmallFilesystem, true); },
-     [](const fs::path& folder) { remountTmpfs(folder, kSmallFilesystem, false); }},
     // Writes past the limit fail with EFBIG instead of killing the process with SIGXFSZ.
     {"a file size limit", 0, EFBIG,
      [](const fs::path&) {
@@ -53,6 +48,11 @@ const FilesystemFault kFaults[] = {
        limitFileSize(16);
      },
      [](const fs::path&) { limitFileSize(RLIM_INFINITY); }},
+    {"a full filesystem", kSmallFilesystem, ENOSPC, [](const fs::path& folder) { fillUp(folder / "filler"); },
+     [](const fs::path& folder) { fs::remove(folder / "filler"); }},
+    {"a filesystem turned read-only", kSmallFilesystem, EROFS,
+     [](const fs::path& folder) { remountTmpfs(folder, kSmallFilesystem, true); },
+     [](const fs::path& folder) { remountTmpfs(folder, kSmallFilesystem, false); }},
 };
 
 SavedValues valuesOnDisk(const fs::path& file) {
@@ -80,7 +80,8 @@ void saveThroughFault(const FilesystemFault& fault, const fs::path& folder) {
   }
   ASSERT_EQ(reports.messages.size(), 1u) << "one report for the whole run of failures";
   EXPECT_NE(reports.messages[0].find(file.string()), std::string::npos) << reports.messages[0];
-  EXPECT_NE(reports.messages[0].find(errnoText(fault.expectedError)), std::string::npos) << reports.messages[0];
+  EXPECT_NE(reports.messages[0].find(errnoText(fault.expectedError)), std::string::npos)
+      << reports.messages[0];
   EXPECT_TRUE(store.changed());
   EXPECT_EQ(store.getInt("Money"), 280);
   // A restart now would find the last acknowledged values, whole.
@@ -100,8 +101,8 @@ TEST(KeyValueStoreFilesystemFaults, NothingSavedIsLostAndTheFailureIsReportedOnc
   for (const FilesystemFault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
     ScratchFolder folder;
+    // Without mounts (a container may forbid them) the faults that need one are skipped.
     runInChild(folder.path(), fault.tmpfsBytes, [&] { saveThroughFault(fault, folder.path()); });
-    if (IsSkipped()) return;
   }
 }
 

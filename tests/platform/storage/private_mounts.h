@@ -105,7 +105,8 @@ inline void fillUp(const std::filesystem::path& filler) {
 // folder when bytes > 0) and fails the test when a check in the child failed. gtest checks work
 // as usual in the child: their messages are printed there, and the child's exit status says
 // whether any failed.
-inline void runInChild(const std::filesystem::path& folder, std::size_t bytes, const std::function<void()>& body) {
+inline void runInChild(const std::filesystem::path& folder, std::size_t bytes,
+                       const std::function<void()>& body) {
   int reasons[2];
   ASSERT_EQ(::pipe(reasons), 0);
   std::fflush(nullptr);
