@@ -90,13 +90,11 @@ export -f run_one emulation_skips
 printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$results" "$filter" \
   | tee "$results/summary.txt"
 
-passed=$(cat "$results"/*.log | grep -ohE '\[  PASSED  \] [0-9]+' | awk '{s += $4} END {print s + 0}')
-skipped=$(cat "$results"/*.log | grep -ohE '\[  SKIPPED \] [0-9]+ test' | awk '{s += $4} END {print s + 0}')
-failed_programs=$(grep -c '^FAILED' "$results/summary.txt" || true)
+# Totals over every program's log (grep finds nothing when no test was skipped).
+total_of() { { grep -ohE "$1" "$results"/*.log || true; } | awk '{s += $4} END {print s + 0}'; }
+passed=$(total_of '\[  PASSED  \] [0-9]+')
+skipped=$(total_of '\[  SKIPPED \] [0-9]+ test')
+failed_programs=$({ grep -c '^FAILED' "$results/summary.txt" || true; })
 echo "arm64 tests under qemu: ${#programs[@]} programs, $passed tests passed, $skipped skipped," \
      "$failed_programs programs failed, $(( $(date +%s) - built )) s"
-if [ "$skipped" -gt 0 ]; then
-  echo "skipped (with their reasons):"
-  grep -h -B1 -E '^\[  SKIPPED \] [A-Za-z]' "$results"/*.log | grep -vE '^\[|^--' | sort | uniq -c || true
-fi
 [ "$failed_programs" -eq 0 ]
