@@ -10,14 +10,14 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sources="${1:-$root/src}"
-allowed='^(.*/)?src/platform/(device|storage|app)/'
+allowed='^([^:]*/)?src/platform/(device|storage|app)/'
 
 headers='unistd|fcntl|dirent|poll|spawn|dlfcn|pthread|signal|termios|pwd|grp|sys/[a-z_/]+|X11/[A-Za-z_/]+'
 process_calls='fork|vfork|execv|execvp|execvpe|execl|execlp|execle|execve|posix_spawnp?|waitpid|popen|pclose'
 other_calls='mkdtemp|mkstemp|readlink|getpid|getppid|geteuid|getuid|sysconf|getrusage|mmap|munmap|sigaction|XOpenDisplay'
 # Only called as ::name( here: plain names like read( or write( are also the engine's own methods.
-file_calls='open|close|read|write|unlink|rename|fsync|fdatasync|stat|lstat|fstat|link|symlink|mkdir|rmdir|kill|pipe|dup|dup2|chdir|getcwd|access|isatty|poll|usleep|nanosleep'
-pattern="#include[[:space:]]*<($headers)\.h>|/proc/|\b($process_calls|$other_calls)[[:space:]]*\(|(^|[^A-Za-z0-9_>:])::($file_calls)[[:space:]]*\("
+file_calls='system|open|close|read|write|unlink|rename|fsync|fdatasync|stat|lstat|fstat|link|symlink|mkdir|rmdir|kill|pipe|dup|dup2|chdir|getcwd|access|isatty|poll|usleep|nanosleep'
+pattern="#include[[:space:]]*<($headers)\.h>|/proc/|std::system[[:space:]]*\(|\b($process_calls|$other_calls)[[:space:]]*\(|(^|[^A-Za-z0-9_>:])::($file_calls)[[:space:]]*\("
 
 found="$(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.cc' "$pattern" "$sources" \
   | grep -vE "$allowed" || true)"
