@@ -32,7 +32,8 @@ void DemoSpinner::everyFrame() {
   double total = static_cast<double>(angle) + std::fabs(static_cast<double>(step));
   if (!std::isfinite(total)) return;
   double wholeTurns = std::floor(total / 360.0);
-  angle = static_cast<float>(total - wholeTurns * 360.0);
+  // fmod is exact; total - wholeTurns * 360 rounds, and for huge totals lands far below zero.
+  angle = static_cast<float>(std::fmod(total, 360.0));
   if (angle >= 360.0f) angle = 0.0f;  // float rounding of a value just below 360
   double newTurns = static_cast<double>(turns) + wholeTurns;
   turns = newTurns >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(newTurns);

@@ -1,11 +1,10 @@
 #include "game/startup_bench.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 
 #include "game/bench_frame.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_facts.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/render_system.h"
 
@@ -25,13 +24,6 @@ double millisecondsSinceLaunch() {
   return std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
 }
 
-// Peak resident memory of the process so far.
-double peakMemoryMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux and Android
-}
-
 void frame(bl::Engine& engine, bl::GlContext* context) {
   engine.runFrame(kBenchFrameSeconds);
   if (context) context->present();
@@ -43,7 +35,7 @@ int runStartupBench(bl::Engine& engine, std::ostream& out) {
   auto* renderer = engine.system<bl::RenderSystem>();
   bl::GlContext* context = renderer ? &renderer->context() : nullptr;
   const double setUp = millisecondsSinceLaunch();
-  const double setUpPeak = peakMemoryMb();
+  const double setUpPeak = bl::peakResidentMemoryMb();
   if (!engine.scenes().loadSceneNow(kBootScene)) {
     out << "startup.scene_loaded 0 ms (the scene '" << kBootScene << "' did not load)\n";
     return 1;
@@ -57,7 +49,7 @@ int runStartupBench(bl::Engine& engine, std::ostream& out) {
   out << "startup.scene_loaded " << loaded << " ms\n";
   out << "startup.first_frame " << first << " ms\n";
   out << "startup.engine_peak_memory " << setUpPeak << " MB\n";
-  out << "startup.peak_memory " << peakMemoryMb() << " MB\n";
+  out << "startup.peak_memory " << bl::peakResidentMemoryMb() << " MB\n";
   out.flush();
   return 0;
 }

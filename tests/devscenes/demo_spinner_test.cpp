@@ -23,6 +23,8 @@ TEST(DemoSpinner, CountsTurnsAndKeepsTheAngleWithinOneTurnAtAnySpeed) {
       {-720, 3, 1, 180},
       {1440, 4, 4, 0},
       {1e30f, 1, std::numeric_limits<int>::max(), -1},  // -1: any angle within the turn
+      // Subtracting the whole turns rounds below zero here; the remainder of 7.5e27 by 360 is 328.
+      {3e28f, 1, std::numeric_limits<int>::max(), 328},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.speed);

@@ -1,5 +1,6 @@
 #include "platform/device/device_facts.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,12 @@ int pagesToMb(long pages) {
 }
 
 }  // namespace
+
+double peakResidentMemoryMb() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux and Android
+}
 
 DeviceFacts readSystemDeviceFacts() {
   // Both names exist on Linux and on Android's C library.

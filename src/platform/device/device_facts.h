@@ -18,6 +18,9 @@ struct DeviceFacts {
 // The system's own figures.
 DeviceFacts readSystemDeviceFacts();
 
+// The most memory the process has held resident so far, in MB.
+double peakResidentMemoryMb();
+
 class DeviceSystem : public EngineSystem {
  public:
   // `memoryOverrideMb`: the device's total (and free) memory as the run wants it seen.

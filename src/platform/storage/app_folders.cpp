@@ -26,6 +26,12 @@ std::filesystem::path defaultPicturesFolder(const std::filesystem::path& dataFol
 
 }  // namespace
 
+std::filesystem::path executableFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : exe.parent_path();
+}
+
 std::filesystem::path defaultDataFolder() {
   // A relative XDG_DATA_HOME is not valid under the XDG base-directory rules and is ignored.
   std::string_view xdg = env("XDG_DATA_HOME");

@@ -17,6 +17,10 @@ class Engine;
 // (the app's internal files folder) instead of app_folders.cpp.
 std::filesystem::path defaultDataFolder();
 
+// The folder of the running executable, where an installed game keeps its assets and sprites;
+// empty when the system cannot tell. (Linux reads /proc; an Android package has no such folder.)
+std::filesystem::path executableFolder();
+
 // The saved-progress file inside a data folder: dataFolder / "progress.json".
 std::filesystem::path progressFile(const std::filesystem::path& dataFolder);
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/image_file.h"
+#include "platform/storage/app_folders.h"
 
 #ifndef BUSLINE_SPRITE_DIR
 #define BUSLINE_SPRITE_DIR "sprites"
@@ -110,12 +111,6 @@ std::optional<AtlasIndex> readIndex(const fs::path& folder, std::string& error,
   return index;
 }
 
-fs::path besideExecutable() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
-
 // The UI sprites, read from the atlas the first time any is asked for.
 class SpriteAtlas {
  public:
@@ -210,7 +205,7 @@ class SpriteAtlas {
 
 std::string spriteAtlasFolder() {
   if (const char* env = std::getenv("BUSLINE_SPRITES"); env && *env) return env;
-  const fs::path beside = besideExecutable();
+  const fs::path beside = executableFolder();
   std::error_code ec;
   if (!beside.empty() && fs::exists(beside / "sprites" / kIndexFile, ec)) return (beside / "sprites").string();
   return BUSLINE_SPRITE_DIR;

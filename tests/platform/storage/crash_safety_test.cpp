@@ -1,5 +1,6 @@
 // Kills a process that saves every frame at arbitrary moments and checks that the file on disk is
-// always readable and holds every frame the process acknowledged as saved.
+// always readable and holds every frame the process acknowledged as saved. BUSLINE_SAVE_KILLS sets
+// how many kills (scripts/save_soak.sh runs thousands; the default keeps the test short).
 
 #include <poll.h>
 #include <signal.h>
@@ -9,14 +10,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/storage/app_folders.h"
 #include "platform/storage/key_value_store.h"
+#include "private_mounts.h"
 #include "storage_test_support.h"
 
 namespace bl {
@@ -26,15 +31,30 @@ using namespace storage_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKeySlots = 50;
+constexpr int kDefaultKills = 60;
+
+int killsToRun() {
+  const char* text = std::getenv("BUSLINE_SAVE_KILLS");
+  if (text == nullptr || *text == '\0') return kDefaultKills;
+  char* end = nullptr;
+  long kills = std::strtol(text, &end, 10);
+  if (*end != '\0' || kills < 1 || kills > 10000000) {
+    ADD_FAILURE() << "BUSLINE_SAVE_KILLS=" << text << " is not a whole number from 1 to 10000000";
+    return kDefaultKills;
+  }
+  return static_cast<int>(kills);
+}
 
 std::string slotKey(std::int64_t frame) {
   return "k" + std::to_string(frame % kKeySlots);
 }
 
 // The child: resumes from the frame on disk and saves one frame after another, writing each frame
-// number to ackFd only after saveIfChanged() returned. Never returns.
-[[noreturn]] void runSaver(const fs::path& file, int ackFd) {
-  KeyValueStore store(file, [](const std::string& message) {
+// number to ackFd only after saveIfChanged() returned true. With failingSaves, a save may fail (the
+// folder is full or read-only for a while): that frame is simply not acknowledged. Never returns.
+[[noreturn]] void runSaver(const fs::path& file, int ackFd, bool failingSaves) {
+  KeyValueStore store(file, [failingSaves](const std::string& message) {
+    if (failingSaves && message.rfind("Could not save progress", 0) == 0) return;
     std::fprintf(stderr, "saver reported: %s\n", message.c_str());
     ::_exit(3);
   });
@@ -44,7 +64,10 @@ std::string slotKey(std::int64_t frame) {
     store.setInt("frame", frame);
     store.setInt(slotKey(frame), frame);
     store.setInt("Unlocked Levels", 1 + frame % 13);
-    if (!store.saveIfChanged()) ::_exit(4);
+    if (!store.saveIfChanged()) {
+      if (failingSaves) continue;
+      ::_exit(4);
+    }
     std::int64_t ack = frame;
     if (::write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) ::_exit(5);
   }
@@ -88,18 +111,29 @@ void expectStateOfFrame(const KeyValueStore& store, int frame) {
   EXPECT_EQ(store.values().size(), expectedKeys);
 }
 
-TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
-  ScratchFolder folder;
-  const fs::path file = progressFile(folder.path() / "busline");
+// What goes wrong with the data folder while a saver runs: it begins after some saves and ends
+// after the kill.
+struct FolderFault {
+  const char* name;
+  std::function<void()> begin;
+  std::function<void()> end;
+};
+
+// Starts savers one after another on file and kills each at a random moment; with faults, the
+// i-th saver meets faults[i % size] before its kill. After every kill the file must hold the last
+// acknowledged frame, or the one being saved at the kill, whole.
+void killSaversRepeatedly(const fs::path& file, int kills, const std::vector<FolderFault>& faults) {
   std::mt19937 random(20240611u);
   const auto started = Clock::now();
-  constexpr int kKills = 60;
   int previousFrame = 0;
   int totalAcks = 0;
   int killsWithTempFile = 0;
 
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
+  for (int kill = 0; kill < kills; ++kill) {
+    const FolderFault* fault =
+        faults.empty() ? nullptr : &faults[static_cast<std::size_t>(kill) % faults.size()];
+    SCOPED_TRACE("kill " + std::to_string(kill) +
+                 (fault ? std::string(" with ") + fault->name : std::string()));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     std::fflush(nullptr);
@@ -107,7 +141,7 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);
-      runSaver(file, fds[1]);
+      runSaver(file, fds[1], !faults.empty());
     }
     ::close(fds[1]);
 
@@ -115,7 +149,7 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     std::int64_t lastAck = previousFrame;
     int acks = 0;
     bool open = true;
-    if (kill % 4 == 0) {
+    if (kill % 4 == 0 && !fault) {
       // Kill without waiting for any acknowledgement: during start-up, loading or the first save.
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     } else {
@@ -125,6 +159,10 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
       while (open && acks < wanted && Clock::now() < deadline) open = readAcks(fds[0], 100, lastAck, acks);
       ASSERT_TRUE(open) << "the saver stopped before it was killed";
       ASSERT_GE(acks, wanted) << "the saver is too slow";
+      if (fault) {
+        fault->begin();
+        if (::testing::Test::HasFatalFailure()) return;
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
     }
     ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -135,6 +173,10 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     // Everything written before the kill counts as acknowledged.
     while (open) open = readAcks(fds[0], 1000, lastAck, acks);
     ::close(fds[0]);
+    if (fault) {
+      fault->end();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
     totalAcks += acks;
     if (fs::exists(file.string() + ".tmp")) ++killsWithTempFile;
 
@@ -149,13 +191,34 @@ TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
     expectStateOfFrame(store, frame);
     EXPECT_TRUE(backupsOf(file).empty());
     previousFrame = frame;
-    if (HasFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kKills, totalAcks,
+  std::printf("%d kills, %d frames acknowledged, %d kills left a temporary file, %.2f s\n", kills, totalAcks,
               killsWithTempFile, seconds);
-  EXPECT_GT(totalAcks, kKills);
+  EXPECT_GT(totalAcks, kills);
   EXPECT_GT(previousFrame, 0);
+}
+
+TEST(KeyValueStoreCrashSafety, SurvivesSigkillAtAnyMoment) {
+  ScratchFolder folder;
+  killSaversRepeatedly(progressFile(folder.path() / "busline"), killsToRun(), {});
+}
+
+// The saver is killed while its saves fail: its small filesystem has just filled up or turned
+// read-only, and comes back for the next saver.
+TEST(KeyValueStoreCrashSafety, SurvivesSigkillWhileSavesFail) {
+  ScratchFolder folder;
+  const fs::path data = folder.path();
+  constexpr std::size_t kBytes = 256 * 1024;
+  runInChild(data, kBytes, [&] {
+    const std::vector<FolderFault> faults = {
+        {"a full filesystem", [&] { fillUp(data / "filler"); }, [&] { fs::remove(data / "filler"); }},
+        {"a filesystem turned read-only", [&] { remountTmpfs(data, kBytes, true); },
+         [&] { remountTmpfs(data, kBytes, false); }},
+    };
+    killSaversRepeatedly(progressFile(data), killsToRun(), faults);
+  });
 }
 
 }  // namespace
