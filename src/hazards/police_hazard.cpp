@@ -32,9 +32,9 @@ bl::Object* policeLamp(bl::Engine& engine, const char* name, bl::Object& car, fl
   return lamp;
 }
 
-// A plain police car parked behind the start, a stand-in until the traffic's own cars carry police
-// paint: white body, dark cabin, a light bar of one red and one blue lamp taking turns.
-bl::Object* policeCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading) {
+}  // namespace
+
+bl::Object* hazardPoliceCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading) {
   bl::MeshBuilder mesh;
   mesh.setColor({0.93f, 0.94f, 0.96f, 1});
   mesh.addBox({0, 0.55f, 0}, {kPoliceCarSize.x, 0.7f, kPoliceCarSize.z});
@@ -59,15 +59,13 @@ bl::Object* policeCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float
   return car;
 }
 
-}  // namespace
-
 void buildPoliceHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                        bl::LoadContext& ctx) {
   bl::Object* police = engine.createObject("Police", &level.transform());
   const bl::Vec3 start = hazardStartPosition(file, city);
   const float heading = hazardStartHeading(file, city);
   const bl::Vec3 forward = bl::fromXZ(headingVector(heading));
-  bl::Object* car = policeCar(engine, *police, start - forward * kPoliceCarBehind, heading);
+  bl::Object* car = hazardPoliceCar(engine, *police, start - forward * kPoliceCarBehind, heading);
   const bl::Transform& carPose = car->transform();
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -kPoliceOfficerAside : kPoliceOfficerAside;

@@ -1,0 +1,77 @@
+// The people and animals of the hazard levels in the real Level scene: each is
+// there when its level starts (the walkers on their way over the road while
+// the bus is far), and the bus put down beside one and driven into it fails
+// the level with that hazard's own reason, straight to the level-failed screen
+// (no rewind offer). Driven down the road over a crossing, the bus passes the
+// civilians waiting at the kerb.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "run_executable.h"
+#include "script_lines.h"
+
+namespace busline {
+namespace {
+
+using json = nlohmann::json;
+
+// Hands the bus over (skipping a level's opening flight), puts it at `at` facing `heading` and drives ahead.
+std::string peopleHazardDriveFrom(bool cutScene, const std::string& at, double heading) {
+  std::string s;
+  if (cutScene) s += e2e::click(3.0, "Cut Scene/Canvas/Skip");
+  s += e2e::message(cutScene ? 4.0 : 7.6, "Canvas/ObjectiveDialog", "OkClicked");
+  s += e2e::line(7.7, "\"do\": \"message\", \"path\": \"City\", \"method\": \"PlaceCar\", \"arg\": " + at);
+  s += e2e::line(7.7, "\"do\": \"message\", \"path\": \"City\", \"method\": \"FaceCar\", \"arg\": " +
+                          std::to_string(heading));
+  return s + e2e::key(10, "up", "down");
+}
+
+TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
+  const struct {
+    const char* name;
+    int level;
+    bool cutScene;
+    const char* present;  // one of the hazard's people or animals
+    bool walks;           // it is on its way while the bus is still far
+    const char* at;       // where the bus is put: beside one, on its line
+    double heading;
+    std::string reason;  // empty: the level goes on
+  } cases[] = {
+      {"soldier", 12, false, "Levels/Level12/Soldiers/Soldier1", false, "[1065, 0.3, 462]", 0,
+       "You killed the Soldier"},
+      // Both civilians of the first crossing wait on its east kerb by then.
+      {"civilian", 6, false, "Levels/Level6/Civilians/Civilian1", true, "[328.2, 0.3, 57]", 0,
+       "You killed the Civilian"},
+      {"crossing", 6, false, "Levels/Level6/Civilians/Civilian2", true, "[323.2, 0.3, 50]", 0, ""},
+      {"prisoner", 11, true, "Levels/Level11/Spots/pickup Coffee Shop/Passengers/Prisoner1", false,
+       "[-627.2, 0.3, 390]", 0, "You ran over the Prisoner"},
+      {"animal", 4, true, "Levels/Level4/Animals/Cow 1", true, "[1240.9, 0.3, 483.4]", 190.6,
+       "You killed an Animal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string script = e2e::sample(1, c.present, "Object", "activeInHierarchy");
+    script += e2e::sample(1, c.present, "Transform", "position") + e2e::sample(5, c.present, "Transform", "position");
+    script += peopleHazardDriveFrom(c.cutScene, c.at, c.heading);
+    script += e2e::sample(21, "Canvas/WatchVideo", "Object", "activeSelf");
+    script += e2e::sample(21, "Canvas/LevelFailed", "Object", "activeSelf");
+    script += e2e::sample(22.5, "Canvas/LevelFailed/Dialog/Reason", "Text", "text");
+    script += e2e::quit(22.6);
+    const json report = e2e::runLevelScript(std::string("people-hazard-") + c.name, c.level, script);
+    EXPECT_EQ(e2e::sampleAt(report, c.present, "activeInHierarchy", 1), true);
+    const bool moved = e2e::sampleAt(report, c.present, "position", 1) != e2e::sampleAt(report, c.present, "position", 5);
+    EXPECT_EQ(moved, c.walks);
+    EXPECT_EQ(report["state"]["levelFailedText"], c.reason);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/WatchVideo", "activeSelf", 21), false);
+    EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed", "activeSelf", 21), !c.reason.empty());
+    if (!c.reason.empty()) {
+      EXPECT_EQ(e2e::sampleAt(report, "Canvas/LevelFailed/Dialog/Reason", "text", 22.5), c.reason);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace busline
