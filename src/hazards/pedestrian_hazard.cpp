@@ -9,6 +9,7 @@
 #include "hazards/hazard_parts.h"
 #include "hazards/road_walker_script.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 
 namespace busline {
 
@@ -16,7 +17,10 @@ namespace {
 
 constexpr size_t kPedestrianCrossings = 2;
 constexpr float kPedestrianOffRoad = 1.5f;  // m beyond the kerb, where a civilian waits
-constexpr bl::Vec3 kPedestrianBlocker{0.6f, 1.9f, 0.5f};  // m: what the autopilot's rays see
+// What the autopilot's rays see, inside the civilian's own trigger (widened to this radius), so that
+// a bus driven at one touches the trigger before the solid can stop it.
+constexpr bl::Vec3 kPedestrianBlocker{0.5f, 1.9f, 0.4f};  // m
+constexpr float kPedestrianTriggerRadius = 0.45f;         // m
 constexpr float kPedestrianStripe = 0.6f;                 // m, width of a crossing's stripe
 
 // Stripes across the carriageway, so that a driver sees where people may cross.
@@ -52,6 +56,7 @@ void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFil
     // One walker setting off from each side, not in step.
     for (float side : {-1.0f, 1.0f}) {
       bl::Object* civilian = makePerson(engine, PersonKind::Civilian, ++seed, group);
+      if (auto* capsule = civilian->getComponent<bl::CapsuleCollider>()) capsule->setRadius(kPedestrianTriggerRadius);
       bl::Object* blocker = engine.createObject("Blocker", &civilian->transform());
       blocker->setTag(kHarmlessTag);
       auto* box = blocker->addComponent<bl::BoxCollider>();
