@@ -45,12 +45,12 @@ bl::Object* animalCow(bl::Engine& engine, bl::Object& parent, int number) {
 void buildAnimalHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                        bl::LoadContext&) {
   const bl::Vec2 start = bl::xz(hazardStartPosition(file, city));
-  const auto places =
-      crossingPlacesOnRoute(city, level, start, kAnimalCrossings, [](RoadKind k) { return k == RoadKind::Country; });
+  const auto places = crossingPlacesOnRoute(city, level, start, kAnimalCrossings,
+                                            [](RoadKind k) { return k == RoadKind::Country; });
   // A level whose drive stays in town still plays, only without its animals.
   if (places.empty()) {
     engine.log().info("hazards: level " + std::to_string(file.level) +
-                         ": its route never takes the country road, so no animals cross it");
+                      ": its route never takes the country road, so no animals cross it");
     return;
   }
   bl::Object* group = engine.createObject("Animals", &level.transform());
@@ -60,7 +60,8 @@ void buildAnimalHazard(bl::Engine& engine, bl::Object& level, const LevelFile& f
     for (int k = 0; k < kAnimalsPerCrossing; ++k) {
       // Side by side along the road, a few metres apart, from opposite verges.
       const float side = k % 2 == 0 ? -1.0f : 1.0f;
-      const bl::Vec2 shift = bl::Vec2{-place.across.y, place.across.x} * (static_cast<float>(k) * 5.0f - 2.5f);
+      const bl::Vec2 shift =
+          bl::Vec2{-place.across.y, place.across.x} * (static_cast<float>(k) * 5.0f - 2.5f);
       bl::Object* cow = animalCow(engine, *group, ++number);
       auto* walker = cow->addComponent<RoadWalkerScript>();
       walker->sideA = bl::fromXZ(crossingSide(place, side, kAnimalOffRoad) + shift, roadY);

@@ -64,8 +64,9 @@ bool crossingPointOnLane(const CityModel& city, const LaneSegment& lane, const s
 
 }  // namespace
 
-std::vector<CrossingPlace> crossingPlacesOnRoute(const CityModel& city, const bl::Object& level, bl::Vec2 start,
-                                                 size_t count, const std::function<bool(RoadKind)>& wanted) {
+std::vector<CrossingPlace> crossingPlacesOnRoute(const CityModel& city, const bl::Object& level,
+                                                 bl::Vec2 start, size_t count,
+                                                 const std::function<bool(RoadKind)>& wanted) {
   std::vector<CrossingPlace> candidates;
   const bl::Transform* route = level.transform().find("Route");
   if (!route || count == 0) return candidates;
@@ -99,7 +100,8 @@ std::vector<CrossingPlace> crossingPlacesOnRoute(const CityModel& city, const bl
   if (candidates.size() <= count) return candidates;
   // Spread over the drive rather than bunched at its start.
   std::vector<CrossingPlace> chosen;
-  for (size_t i = 0; i < count; ++i) chosen.push_back(candidates[(2 * i + 1) * candidates.size() / (2 * count)]);
+  for (size_t i = 0; i < count; ++i)
+    chosen.push_back(candidates[(2 * i + 1) * candidates.size() / (2 * count)]);
   return chosen;
 }
 

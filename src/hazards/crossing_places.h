@@ -26,8 +26,9 @@ struct CrossingPlace {
 
 // At most `count` places spread over the route's lanes whose road kind passes `wanted`, in driving
 // order. `level` is the level's child with its "Route" of gates; `start` the bus's start (plan view).
-std::vector<CrossingPlace> crossingPlacesOnRoute(const CityModel& city, const bl::Object& level, bl::Vec2 start,
-                                                 size_t count, const std::function<bool(RoadKind)>& wanted);
+std::vector<CrossingPlace> crossingPlacesOnRoute(const CityModel& city, const bl::Object& level,
+                                                 bl::Vec2 start, size_t count,
+                                                 const std::function<bool(RoadKind)>& wanted);
 
 // The point `offRoad` metres beyond the carriageway on the first (side < 0) or far side.
 bl::Vec2 crossingSide(const CrossingPlace& place, float side, float offRoad);

@@ -37,15 +37,16 @@ void pedestrianStripes(bl::Engine& engine, bl::Object& parent, const CrossingPla
 
 }  // namespace
 
-void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
-                           bl::LoadContext&) {
+void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file,
+                           const CityModel& city, bl::LoadContext&) {
   const bl::Vec2 start = bl::xz(hazardStartPosition(file, city));
-  const auto places = crossingPlacesOnRoute(city, level, start, kPedestrianCrossings,
-                                            [](RoadKind k) { return k == RoadKind::Street || k == RoadKind::Avenue; });
+  const auto places = crossingPlacesOnRoute(city, level, start, kPedestrianCrossings, [](RoadKind k) {
+    return k == RoadKind::Street || k == RoadKind::Avenue;
+  });
   // A level whose drive has no street to cross still plays, only without its civilians.
   if (places.empty()) {
     engine.log().info("hazards: level " + std::to_string(file.level) +
-                         ": its route has no straight street long enough for a crossing");
+                      ": its route has no straight street long enough for a crossing");
     return;
   }
   bl::Object* group = engine.createObject("Civilians", &level.transform());
@@ -56,7 +57,8 @@ void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFil
     // One walker setting off from each side, not in step.
     for (float side : {-1.0f, 1.0f}) {
       bl::Object* civilian = makePerson(engine, PersonKind::Civilian, ++seed, group);
-      if (auto* capsule = civilian->getComponent<bl::CapsuleCollider>()) capsule->setRadius(kPedestrianTriggerRadius);
+      if (auto* capsule = civilian->getComponent<bl::CapsuleCollider>())
+        capsule->setRadius(kPedestrianTriggerRadius);
       bl::Object* blocker = engine.createObject("Blocker", &civilian->transform());
       blocker->setTag(kHarmlessTag);
       auto* box = blocker->addComponent<bl::BoxCollider>();

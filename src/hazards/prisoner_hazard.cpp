@@ -14,13 +14,16 @@ namespace {
 constexpr bl::Vec3 kPrisonerCarsAt[] = {{6.5f, 0, -12}, {6.5f, 0, 14}};
 
 // Every third in the line is an officer escorting the other two.
-PersonKind prisonerKindInLine(int index) { return index % 3 == 2 ? PersonKind::Policeman : PersonKind::Prisoner; }
+PersonKind prisonerKindInLine(int index) {
+  return index % 3 == 2 ? PersonKind::Policeman : PersonKind::Prisoner;
+}
 
 // The queue's people made over as prisoners and policemen, each where the passenger stood, so
 // that the walk-in and the check-in at the door take them as they take anyone.
 void prisonerQueue(bl::Engine& engine, bl::Object& queue, uint32_t seed) {
   std::vector<bl::Object*> waiting;
-  for (int k = 0; k < queue.transform().childCount(); ++k) waiting.push_back(&queue.transform().child(k)->object());
+  for (int k = 0; k < queue.transform().childCount(); ++k)
+    waiting.push_back(&queue.transform().child(k)->object());
   for (size_t k = 0; k < waiting.size(); ++k) {
     const PersonKind kind = prisonerKindInLine(static_cast<int>(k));
     bl::Object* person = makePerson(engine, kind, seed + static_cast<uint32_t>(k), &queue);

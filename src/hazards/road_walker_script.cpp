@@ -29,7 +29,9 @@ void RoadWalkerScript::describe(bl::TypeBuilder<RoadWalkerScript>& t) {
       .readout("dead", [](const Self& w) { return w.isDead(); });
 }
 
-void RoadWalkerScript::AnimalDead() { dead_ = true; }
+void RoadWalkerScript::AnimalDead() {
+  dead_ = true;
+}
 
 void RoadWalkerScript::onFirstFrame() {
   CrossingRule rule;

@@ -16,8 +16,8 @@ namespace busline {
 
 class RoadWalkerScript : public bl::Component {
  public:
-  bl::Vec3 sideA;  // world: where it starts, off the carriageway
-  bl::Vec3 sideB;  // world: across the road
+  bl::Vec3 sideA;            // world: where it starts, off the carriageway
+  bl::Vec3 sideB;            // world: across the road
   float startDistance = 50;  // m
   float clearDistance = 35;  // m
   float walkSpeed = 1.3f;    // m/s

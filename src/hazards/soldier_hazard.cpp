@@ -20,7 +20,8 @@ void buildSoldierHazard(bl::Engine& engine, bl::Object& level, const LevelFile& 
                         bl::LoadContext& ctx) {
   const Checkpoint& checkpoint = city.landmarks.checkpoint;
   if (checkpoint.soldierSpots.empty()) {
-    ctx.error("hazards: level " + std::to_string(file.level) + ": the city's military checkpoint has no soldier spots");
+    ctx.error("hazards: level " + std::to_string(file.level) +
+              ": the city's military checkpoint has no soldier spots");
     return;
   }
   bl::Object* group = engine.createObject("Soldiers", &level.transform());

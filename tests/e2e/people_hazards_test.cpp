@@ -54,7 +54,8 @@ TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string script = e2e::sample(1, c.present, "Object", "activeInHierarchy");
-    script += e2e::sample(1, c.present, "Transform", "position") + e2e::sample(5, c.present, "Transform", "position");
+    script += e2e::sample(1, c.present, "Transform", "position") +
+              e2e::sample(5, c.present, "Transform", "position");
     script += peopleHazardDriveFrom(c.cutScene, c.at, c.heading);
     script += e2e::sample(21, "Canvas/WatchVideo", "Object", "activeSelf");
     script += e2e::sample(21, "Canvas/LevelFailed", "Object", "activeSelf");
@@ -62,7 +63,8 @@ TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
     script += e2e::quit(22.6);
     const json report = e2e::runLevelScript(std::string("people-hazard-") + c.name, c.level, script);
     EXPECT_EQ(e2e::sampleAt(report, c.present, "activeInHierarchy", 1), true);
-    const bool moved = e2e::sampleAt(report, c.present, "position", 1) != e2e::sampleAt(report, c.present, "position", 5);
+    const bool moved =
+        e2e::sampleAt(report, c.present, "position", 1) != e2e::sampleAt(report, c.present, "position", 5);
     EXPECT_EQ(moved, c.walks);
     EXPECT_EQ(report["state"]["levelFailedText"], c.reason);
     EXPECT_EQ(e2e::sampleAt(report, "Canvas/WatchVideo", "activeSelf", 21), false);

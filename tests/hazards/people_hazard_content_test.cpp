@@ -34,8 +34,8 @@ TEST(PeopleHazardContent, EachIsKnownToTheCrashRulesByItsNameOrTag) {
   ASSERT_NE(levels, nullptr);
   const struct {
     int level;
-    const char* group;       // under the level's object
-    const char* namePart;    // of each one in the group
+    const char* group;        // under the level's object
+    const char* namePart;     // of each one in the group
     TriggerEffect ownVolume;  // what the bus touching the person's own trigger does
     const char* reason;       // the reason that trigger writes; null: none
     const char* solid;        // a solid child: its name ("" none)
@@ -43,8 +43,10 @@ TEST(PeopleHazardContent, EachIsKnownToTheCrashRulesByItsNameOrTag) {
     bool walks;
   } cases[] = {
       {6, "Civilians", "Civilian", TriggerEffect::Fail, kReasonCivilian, "Blocker", true, true},
-      {11, "Spots/pickup Coffee Shop/Passengers", "Prisoner", TriggerEffect::Fail, kReasonPrisoner, "", false, false},
-      {11, "Spots/pickup Coffee Shop/Passengers", "Policeman", TriggerEffect::None, nullptr, "", false, false},
+      {11, "Spots/pickup Coffee Shop/Passengers", "Prisoner", TriggerEffect::Fail, kReasonPrisoner, "", false,
+       false},
+      {11, "Spots/pickup Coffee Shop/Passengers", "Policeman", TriggerEffect::None, nullptr, "", false,
+       false},
       {12, "Soldiers", "Soldier", TriggerEffect::None, nullptr, " Body", false, false},
       {4, "Animals", "Cow", TriggerEffect::None, nullptr, "Body", false, true},
   };
@@ -54,7 +56,8 @@ TEST(PeopleHazardContent, EachIsKnownToTheCrashRulesByItsNameOrTag) {
       child->object().setActive(child->object().name() == "Level" + std::to_string(c.level));
     }
     f.run(0.05);
-    bl::Transform* group = f.engine.find("Levels")->transform().find("Level" + std::to_string(c.level) + "/" + c.group);
+    bl::Transform* group =
+        f.engine.find("Levels")->transform().find("Level" + std::to_string(c.level) + "/" + c.group);
     ASSERT_NE(group, nullptr);
     int found = 0;
     for (bl::Transform* t : group->children()) {

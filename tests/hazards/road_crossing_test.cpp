@@ -19,8 +19,11 @@ TEST(RoadCrossing, SetsOffOnlyWhileTheBusIsFarAndWaitsAtTheSideWhileItIsNear) {
   const struct {
     float busDistance;
     bool crosses;
-  } cases[] = {{1000, true}, {rule.startDistance + 1, true}, {rule.startDistance - 1, false},
-               {rule.clearDistance - 1, false}, {0, false}};
+  } cases[] = {{1000, true},
+               {rule.startDistance + 1, true},
+               {rule.startDistance - 1, false},
+               {rule.clearDistance - 1, false},
+               {0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.busDistance);
     CrossingWalk walk(rule, 10, 0.5f);
@@ -36,8 +39,8 @@ TEST(RoadCrossing, SetsOffOnlyWhileTheBusIsFarAndWaitsAtTheSideWhileItIsNear) {
 TEST(RoadCrossing, ABusComingNearSendsTheWalkerOffByTheNearerSideAtAHurry) {
   const CrossingRule rule;
   const struct {
-    float walkedSeconds;  // before the bus comes near
-    float side;           // where it ends up
+    float walkedSeconds;          // before the bus comes near
+    float side;                   // where it ends up
   } cases[] = {{2, 0}, {6, 10}};  // 2.6 m of 10 walked: back; 7.8 m: on across
   for (const auto& c : cases) {
     SCOPED_TRACE(c.walkedSeconds);
@@ -61,8 +64,8 @@ TEST(RoadCrossing, ABusComingNearSendsTheWalkerOffByTheNearerSideAtAHurry) {
 // the walker is off the road by the time the bus gets there.
 TEST(RoadCrossing, ABusAtTownSpeedNeverMeetsAWalkerOnTheRoad) {
   const CrossingRule rule;
-  for (float speed : {5.0f, 10.0f, 14.0f}) {       // m/s, up to 50 km/h
-    for (float length : {8.0f, 10.0f, 15.0f}) {    // m, kerb to kerb
+  for (float speed : {5.0f, 10.0f, 14.0f}) {           // m/s, up to 50 km/h
+    for (float length : {8.0f, 10.0f, 15.0f}) {        // m, kerb to kerb
       for (float lead = 0; lead < 20; lead += 0.7f) {  // s the walker had before the bus set off
         CrossingWalk walk(rule, length, 0);
         crossingRun(walk, lead, 1000);
