@@ -62,8 +62,8 @@ void buildPoliceHazard(bl::Engine& engine, bl::Object& level, const LevelFile& f
                        bl::LoadContext& ctx);
 void buildGangsterHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                          bl::LoadContext& ctx);
-void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
-                           bl::LoadContext& ctx);
+void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file,
+                           const CityModel& city, bl::LoadContext& ctx);
 void buildPrisonerHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                          bl::LoadContext& ctx);
 void buildSoldierHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,

@@ -60,7 +60,8 @@ TEST(CrashRulesInTheCity, NoVolumeOrSurfaceOfAnyLevelFailsExceptTheRiver) {
     for (const auto& [path, what] : failing) {
       const bool river = path.find("Water") != std::string::npos;
       const std::string name = path.substr(path.rfind('/') + 1);
-      const bool person = name.find("Civilian") != std::string::npos || name.find("Prisoner") != std::string::npos ||
+      const bool person = name.find("Civilian") != std::string::npos ||
+                          name.find("Prisoner") != std::string::npos ||
                           name.find("Soldier") != std::string::npos;
       EXPECT_TRUE(river || person) << path << " (" << what << ") would fail the level";
     }
