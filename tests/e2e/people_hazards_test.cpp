@@ -75,5 +75,37 @@ TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
   }
 }
 
+// Whole levels: the autopilot drives past the walkers, the soldiers and the prisoners' police cars
+// and completes each, no one run over on the way.
+TEST(SlowPeopleHazardLevels, TheAutopilotCompletesEachLevelWithItsHazardOnTheWay) {
+  const struct {
+    int level;
+    double seconds;      // the autopilot takes about 405 s, 320 s, 225 s and 545 s
+    const char* walker;  // one of the level's walkers, or null
+  } cases[] = {{4, 560, "Levels/Level4/Animals/Cow 1"},
+               {6, 450, "Levels/Level6/Civilians/Civilian1"},
+               {11, 330, nullptr},
+               {12, 700, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const std::string name = "people-hazard-level-" + std::to_string(c.level);
+    std::string script;
+    if (c.walker) script += e2e::sample(c.seconds - 1, c.walker, "RoadWalkerScript", "dead");
+    const std::string file = e2e::tempPath(name + ".jsonl");
+    e2e::writeFile(file, script);
+    auto r = e2e::runBusline({"--headless", "--scene", "Level", "--level", std::to_string(c.level),
+                              "--autopilot", "--seconds", std::to_string(c.seconds), "--script", file,
+                              "--data-dir", e2e::tempPath(name + "-data"), "--report", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json report = e2e::parseReport(r);
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
+    EXPECT_EQ(report["state"]["isLevelComplete"], true);
+    EXPECT_EQ(report["state"]["isLevelFail"], false) << report["state"]["levelFailedText"];
+    if (c.walker) {
+      EXPECT_EQ(e2e::sampleAt(report, c.walker, "dead", c.seconds - 1), false);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace busline
