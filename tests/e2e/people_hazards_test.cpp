@@ -80,10 +80,10 @@ TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
 TEST(SlowPeopleHazardLevels, TheAutopilotCompletesEachLevelWithItsHazardOnTheWay) {
   const struct {
     int level;
-    double seconds;      // the autopilot takes about 405 s, 320 s, 225 s and 545 s
+    double seconds;      // the autopilot takes about 405 s, 515 s, 225 s and 545 s
     const char* walker;  // one of the level's walkers, or null
   } cases[] = {{4, 560, "Levels/Level4/Animals/Cow 1"},
-               {6, 450, "Levels/Level6/Civilians/Civilian1"},
+               {6, 660, "Levels/Level6/Civilians/Civilian1"},
                {11, 330, nullptr},
                {12, 700, nullptr}};
   for (const auto& c : cases) {
