@@ -29,7 +29,8 @@ std::string peopleHazardDriveFrom(bool cutScene, const std::string& at, double h
   return s + e2e::key(10, "up", "down");
 }
 
-TEST(PeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
+// Five level runs: long under the sanitizers, so the release run alone keeps them.
+TEST(SlowPeopleHazards, RunningOverEachHazardFailsItsLevelWithItsOwnReason) {
   const struct {
     const char* name;
     int level;
