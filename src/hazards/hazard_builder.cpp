@@ -88,6 +88,10 @@ void buildLevelHazards(bl::Engine& engine, bl::Object& level, const LevelFile& f
   if (levelHas(file, "bomb")) buildBombHazard(engine, level, file, city, ctx);
   if (levelHas(file, "police")) buildPoliceHazard(engine, level, file, city, ctx);
   if (levelHas(file, "gangsters")) buildGangsterHazard(engine, level, file, city, ctx);
+  if (levelHas(file, "pedestrians")) buildPedestrianHazard(engine, level, file, city, ctx);
+  if (levelHas(file, "prisoners")) buildPrisonerHazard(engine, level, file, city, ctx);
+  if (levelHas(file, "soldiers")) buildSoldierHazard(engine, level, file, city, ctx);
+  if (levelHas(file, "animals")) buildAnimalHazard(engine, level, file, city, ctx);
 }
 
 }  // namespace busline

@@ -1,8 +1,9 @@
 #pragma once
 // The hazards a level file names, built into the level's own child: the bomb
 // on the bomb bridge, the police back-up with its cars and officers, the
-// gangsters of the alley. Other hazard names (people, animals) belong to the
-// parts that build those.
+// gangsters of the alley, civilians and farm animals crossing the route,
+// prisoners and policemen boarding at the pick-up, the soldiers of the
+// military checkpoint.
 namespace bl {
 class Engine;
 class LoadContext;

@@ -52,11 +52,23 @@ bl::Object* hazardShooter(bl::Engine& engine, PersonKind kind, uint32_t seed, bl
 bl::Object* hazardPaintedPart(bl::Engine& engine, const std::string& name, bl::Object& parent,
                               const bl::MeshBuilder& mesh);
 
+// A plain police car, a stand-in until the traffic's own cars carry police paint: white body, dark
+// cabin, a light bar of one red and one blue lamp taking turns. Tagged harmless.
+bl::Object* hazardPoliceCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading);
+
 void buildBombHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                      bl::LoadContext& ctx);
 void buildPoliceHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                        bl::LoadContext& ctx);
 void buildGangsterHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                          bl::LoadContext& ctx);
+void buildPedestrianHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file,
+                           const CityModel& city, bl::LoadContext& ctx);
+void buildPrisonerHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
+                         bl::LoadContext& ctx);
+void buildSoldierHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
+                        bl::LoadContext& ctx);
+void buildAnimalHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
+                       bl::LoadContext& ctx);
 
 }  // namespace busline

@@ -6,6 +6,7 @@
 #include "hazards/police_backup_time_script.h"
 #include "hazards/police_shooting_script.h"
 #include "hazards/police_siren_lights_script.h"
+#include "hazards/road_walker_script.h"
 #include "hazards/shootig_script.h"
 #include "platform/core/engine.h"
 
@@ -19,6 +20,7 @@ void registerHazardTypes(bl::Engine& engine) {
   engine.types().add<PoliceShootingScript>("PoliceShootingScript");
   engine.types().add<PoliceSirenLightsScript>("PoliceSirenLightsScript");
   engine.types().add<HealthGaugeSwitch>("HealthGaugeSwitch");
+  engine.types().add<RoadWalkerScript>("RoadWalkerScript");
 }
 
 }  // namespace busline

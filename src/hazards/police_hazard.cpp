@@ -17,8 +17,10 @@ constexpr float kPoliceCarBehind = 16;             // m behind the bus's start
 constexpr float kPoliceOfficerAside = 2.6f;        // m beside the car
 constexpr bl::Vec3 kPoliceViewOffset{-9, 6, -14};  // m from the car, in the car's axes
 
-// A traffic police car parked behind the start, its red and blue roof lamps taking turns.
-bl::Object* policeCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading) {
+}  // namespace
+
+// A traffic police car parked, its red and blue roof lamps taking turns.
+bl::Object* hazardPoliceCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float heading) {
   bl::Object* car = buildParkedCar(engine, policeCarModel(), parent, kHarmlessTag);
   car->setName("Police Car");
   car->transform().setPosition(at);
@@ -34,15 +36,13 @@ bl::Object* policeCar(bl::Engine& engine, bl::Object& parent, bl::Vec3 at, float
   return car;
 }
 
-}  // namespace
-
 void buildPoliceHazard(bl::Engine& engine, bl::Object& level, const LevelFile& file, const CityModel& city,
                        bl::LoadContext& ctx) {
   bl::Object* police = engine.createObject("Police", &level.transform());
   const bl::Vec3 start = hazardStartPosition(file, city);
   const float heading = hazardStartHeading(file, city);
   const bl::Vec3 forward = bl::fromXZ(headingVector(heading));
-  bl::Object* car = policeCar(engine, *police, start - forward * kPoliceCarBehind, heading);
+  bl::Object* car = hazardPoliceCar(engine, *police, start - forward * kPoliceCarBehind, heading);
   const bl::Transform& carPose = car->transform();
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -kPoliceOfficerAside : kPoliceOfficerAside;

@@ -37,8 +37,8 @@ struct AutopilotLevelCase {
 // Within about twice the autopilot's own time (docs/levels.md has it per level).
 const AutopilotLevelCase kAutopilotLevelCases[] = {
     {1, 400, 500, false},  {2, 400, 600, true},   {3, 540, 900, true},   {4, 500, 1000, true},
-    {5, 500, 1000, false}, {6, 600, 1200, true},  {7, 600, 1500, true},  {8, 600, 1500, true},
-    {9, 150, 1500, false}, {10, 600, 1500, true}, {11, 600, 1000, true}, {12, 600, 1000, true},
+    {5, 500, 1000, false}, {6, 700, 1200, true},  {7, 600, 1500, true},  {8, 600, 1500, true},
+    {9, 150, 1500, false}, {10, 600, 1500, true}, {11, 600, 1000, true}, {12, 700, 1000, true},
     {13, 800, 1000, true},
 };
 

@@ -1,6 +1,7 @@
 // The whole level scene, every level in turn: nothing of the game's own that
-// the bus can touch or drive into fails a level, apart from the river and the
-// farm's animals.
+// the bus can touch or drive into fails a level, apart from the river, the
+// farm's animals and the people a level puts in the bus's way (civilians,
+// prisoners, soldiers).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -58,7 +59,11 @@ TEST(CrashRulesInTheCity, NoVolumeOrSurfaceOfAnyLevelFailsExceptTheRiver) {
     EXPECT_FALSE(failing.empty()) << "the river's volume is seen";
     for (const auto& [path, what] : failing) {
       const bool river = path.find("Water") != std::string::npos;
-      EXPECT_TRUE(river) << path << " (" << what << ") would fail the level";
+      const std::string name = path.substr(path.rfind('/') + 1);
+      const bool person = name.find("Civilian") != std::string::npos ||
+                          name.find("Prisoner") != std::string::npos ||
+                          name.find("Soldier") != std::string::npos;
+      EXPECT_TRUE(river || person) << path << " (" << what << ") would fail the level";
     }
   }
 }
