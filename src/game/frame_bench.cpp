@@ -3,9 +3,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "game/game_setup.h"
+#include "frontend/scene_flow.h"
 #include "game/bench_frame.h"
+#include "game/game_setup.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
@@ -13,6 +15,8 @@
 #include "platform/render/gl_context.h"
 #include "platform/render/render_system.h"
 #include "platform/render/render_world.h"
+#include "platform/ui/canvas.h"
+#include "state/constants.h"
 #include "vehicle/cameras/car_cam.h"
 
 namespace busline {
@@ -22,6 +26,8 @@ namespace {
 constexpr const char* kScene = "CityTest";
 constexpr int kWarmUpFrames = 20;  // the first frames upload meshes and settle the camera
 constexpr int kTimedFrames = 60;
+constexpr int kFrameBenchLevel = 1;          // has both kinds of traffic
+constexpr double kLevelTrafficSeconds = 5;   // s of game time: the traffic is placed 1.5 s in, then spreads out
 
 struct View {
   const char* name;
@@ -36,17 +42,16 @@ const View kViews[] = {
     {"rooftops", {-60, 40, -160}, {0, 0, 0}},
 };
 
+void benchFrame(bl::Engine& engine, bl::GlContext& context) {
+  engine.runFrame(kBenchFrameSeconds);
+  context.present();
+}
+
 // Milliseconds per frame over kTimedFrames frames, each finished on the GPU.
 double timeFrames(bl::Engine& engine, bl::GlContext& context) {
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    engine.runFrame(kBenchFrameSeconds);
-    context.present();
-  }
+  for (int i = 0; i < kWarmUpFrames; ++i) benchFrame(engine, context);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kTimedFrames; ++i) {
-    engine.runFrame(kBenchFrameSeconds);
-    context.present();
-  }
+  for (int i = 0; i < kTimedFrames; ++i) benchFrame(engine, context);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
          kTimedFrames;
 }
@@ -58,33 +63,83 @@ void printView(std::ostream& out, const std::string& name, double ms, const bl::
   out << "frame." << name << ".draw_calls " << stats.drawCalls << " count\n";
   out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
   out << "frame." << name << ".shadow_triangles " << stats.shadowTriangles << " count\n";
+  out << "frame." << name << ".overlay_draw_calls " << stats.overlayDrawCalls << " count\n";
 }
 
-int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
+// Turns components off for a while and back on, leaving alone those already off.
+template <typename T>
+class SwitchedOff {
+ public:
+  explicit SwitchedOff(std::vector<T*> components) {
+    for (T* c : components) {
+      if (!c->enabled()) continue;
+      c->setEnabled(false);
+      off_.push_back(c);
+    }
+  }
+  ~SwitchedOff() {
+    for (T* c : off_) c->setEnabled(true);
+  }
+  SwitchedOff(const SwitchedOff&) = delete;
+  SwitchedOff& operator=(const SwitchedOff&) = delete;
+
+ private:
+  std::vector<T*> off_;
+};
+
+// The renderer's stages, each waited for on the GPU, over kTimedFrames frames.
+bl::RenderStats timeStages(bl::Engine& engine, bl::RenderSystem& renderer) {
+  renderer.setStageTiming(true);
+  bl::RenderStats sum;
+  for (int i = 0; i < kTimedFrames; ++i) {
+    benchFrame(engine, renderer.context());
+    const bl::RenderStats& s = renderer.stats();
+    sum.shadowMs += s.shadowMs / kTimedFrames;
+    sum.camerasMs += s.camerasMs / kTimedFrames;
+    sum.postMs += s.postMs / kTimedFrames;
+    sum.overlaysMs += s.overlaysMs / kTimedFrames;
+  }
+  renderer.setStageTiming(false);
+  return sum;
+}
+
+void printStages(std::ostream& out, const std::string& name, const bl::RenderStats& stages) {
+  out << "frame." << name << ".stage.shadow_map " << stages.shadowMs << " ms\n";
+  out << "frame." << name << ".stage.cameras " << stages.camerasMs << " ms\n";
+  out << "frame." << name << ".stage.post " << stages.postMs << " ms\n";
+  out << "frame." << name << ".stage.overlays " << stages.overlaysMs << " ms\n";
+}
+
+// Times the view as it is, then without each of its costly parts, and prints it all.
+void benchDrivingView(bl::Engine& engine, bl::RenderSystem& renderer, const std::string& name, std::ostream& out) {
   bl::GlContext& context = renderer.context();
   bl::RenderWorld* world = bl::RenderWorld::find(engine);
-  out << "frame.tier " << world->qualityTierName() << " name\n";
-  out << "frame.width " << context.drawableSize().width << " px\n";
-  out << "frame.height " << context.drawableSize().height << " px\n";
+  const double whole = timeFrames(engine, context);
+  printView(out, name, whole, renderer.stats());
+  bl::QualitySettings& quality = world->quality();
+  const bl::QualitySettings chosen = quality;
+  quality.shadowResolution = 0;
+  out << "frame." << name << ".shadows_cost " << whole - timeFrames(engine, context) << " ms\n";
+  quality = chosen;
+  quality.antiAliasing = 0;
+  quality.edgeSmoothing = false;
+  out << "frame." << name << ".anti_aliasing_cost " << whole - timeFrames(engine, context) << " ms\n";
+  quality = chosen;
+  {
+    const SwitchedOff<bl::Canvas> noInterface(engine.findObjectsOfType<bl::Canvas>());
+    out << "frame." << name << ".interface_cost " << whole - timeFrames(engine, context) << " ms\n";
+  }
+  printStages(out, name, timeStages(engine, renderer));
+}
+
+int benchCity(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
   if (!engine.scenes().loadSceneNow(kScene)) {
     out << "frame.views 0 count (the scene '" << kScene << "' did not load)\n";
     return 1;
   }
-  const double drive = timeFrames(engine, context);
-  printView(out, "drive", drive, renderer.stats());
-  // What the tier's shadows and anti-aliasing cost in that view: timed again without each.
-  bl::QualitySettings& quality = world->quality();
-  const bl::QualitySettings chosen = quality;
-  quality.shadowResolution = 0;
-  out << "frame.drive.shadows_cost " << drive - timeFrames(engine, context) << " ms\n";
-  quality = chosen;
-  quality.antiAliasing = 0;
-  quality.edgeSmoothing = false;
-  out << "frame.drive.anti_aliasing_cost " << drive - timeFrames(engine, context) << " ms\n";
-  quality = chosen;
-
+  benchDrivingView(engine, renderer, "drive", out);
   // The fixed views: the rig stops following the bus and its camera is put in place.
-  bl::Camera* camera = world->mainCamera();
+  bl::Camera* camera = bl::RenderWorld::find(engine)->mainCamera();
   if (!camera) {
     out << "frame.views 0 count (no main camera)\n";
     return 1;
@@ -93,11 +148,34 @@ int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& ou
   for (const View& v : kViews) {
     camera->transform().setPosition(v.eye);
     camera->transform().lookAt(v.target);
-    const double ms = timeFrames(engine, context);
+    const double ms = timeFrames(engine, renderer.context());
     printView(out, v.name, ms, renderer.stats());
   }
-  out.flush();
   return 0;
+}
+
+// The level as the player sees it at its start, the traffic around the bus.
+int benchLevel(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
+  Constants::levelNum = kFrameBenchLevel;
+  if (!engine.scenes().loadSceneNow(scenes::kLevel)) {
+    out << "frame.level.ms 0 ms (the scene '" << scenes::kLevel << "' did not load)\n";
+    return 1;
+  }
+  const double trafficOut = engine.time().timePrecise() + kLevelTrafficSeconds;
+  while (engine.time().timePrecise() < trafficOut) benchFrame(engine, renderer.context());
+  benchDrivingView(engine, renderer, "level", out);
+  return 0;
+}
+
+int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
+  bl::GlContext& context = renderer.context();
+  out << "frame.tier " << bl::RenderWorld::find(engine)->qualityTierName() << " name\n";
+  out << "frame.width " << context.drawableSize().width << " px\n";
+  out << "frame.height " << context.drawableSize().height << " px\n";
+  const int status = benchCity(engine, renderer, out);
+  const int levelStatus = benchLevel(engine, renderer, out);
+  out.flush();
+  return status != 0 ? status : levelStatus;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -64,6 +65,26 @@ struct SkyUniforms {
   int sunSize = -1, rotation = -1, cloudiness = -1, exposure = -1;
 };
 
+// Time of the stages of a frame, each waited for on the GPU, while profiling is on.
+class StageClock {
+ public:
+  explicit StageClock(bool on) : on_(on) {
+    if (on_) glFinish();
+    last_ = std::chrono::steady_clock::now();
+  }
+  void lap(double& ms) {
+    if (!on_) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    ms += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
+
 struct DrawItem {
   const MeshRenderer* renderer;
   const Material* material;
@@ -120,6 +141,7 @@ struct RenderSystem::Impl {
   int64_t frameNumber = 0;
   bool reportedGlError = false;
   bool reportedTarget = false;
+  bool stageTiming = false;
   std::unordered_set<const Camera*> badTargets;
 
   // This frame.
@@ -199,6 +221,7 @@ void RenderSystem::Impl::frame() {
   }
   if (++frameNumber % kGarbageInterval == 0) cache.collectGarbage();
 
+  StageClock clock(stageTiming);
   environment = world.environment();
   sun = world.sun();
   std::vector<Camera*> cameras = world.cameras();
@@ -219,6 +242,7 @@ void RenderSystem::Impl::frame() {
     }
     if (reference) renderShadows(*reference, *sun);
   }
+  clock.lap(stats.shadowMs);
 
   // Smoothing draws the scene on into the context's framebuffer: one pass fewer than a copy.
   postPassed = smoothEdges && screen.samples() == 0;
@@ -230,23 +254,28 @@ void RenderSystem::Impl::frame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   for (const Camera* camera : cameras) renderCamera(*camera);
+  clock.lap(stats.camerasMs);
 
   if (postPassed) {
     glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
     edgeSmoothing.draw(screen.resolvedTexture(), size);
     ++stats.drawCalls;
   }
+  clock.lap(stats.postMs);
   // The overlays after the post pass: text and icons stay crisp.
   glBindFramebuffer(GL_FRAMEBUFFER, postPassed ? context.framebuffer() : screen.drawFramebuffer());
   glViewport(0, 0, size.width, size.height);
   sprites.begin(size);
   world.drawOverlays(sprites);
   sprites.end();
-  stats.drawCalls += sprites.drawCalls();
+  stats.overlayDrawCalls = sprites.drawCalls();
+  stats.drawCalls += stats.overlayDrawCalls;
+  clock.lap(stats.overlaysMs);
 
   if (!postPassed) {
     screen.resolve();
     screen.copyTo(context.framebuffer());
+    clock.lap(stats.postMs);
   }
   glBindVertexArray(0);
   reportGlErrors();
@@ -529,6 +558,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::ready() const { return impl_->ready; }
 const RenderStats& RenderSystem::stats() const { return impl_->stats; }
 GlContext& RenderSystem::context() const { return impl_->context; }
+void RenderSystem::setStageTiming(bool on) { impl_->stageTiming = on; }
 
 void RenderSystem::onRender() {
   if (impl_->ready) impl_->frame();
