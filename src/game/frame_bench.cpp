@@ -27,7 +27,10 @@ constexpr const char* kScene = "CityTest";
 constexpr int kWarmUpFrames = 20;  // the first frames upload meshes and settle the camera
 constexpr int kTimedFrames = 60;
 constexpr int kFrameBenchLevel = 1;          // has both kinds of traffic
-constexpr double kLevelTrafficSeconds = 5;   // s of game time: the traffic is placed 1.5 s in, then spreads out
+constexpr double kObjectiveGiveUpSeconds = 20;  // s of game time for the objective to be typed out
+constexpr double kLevelTrafficSeconds = 3;      // s of game time after it, for the traffic to spread out
+constexpr const char* kFrameBenchObjective = "Canvas/ObjectiveDialog";
+constexpr const char* kFrameBenchObjectiveOk = "Canvas/ObjectiveDialog/Dialog/OK";
 
 struct View {
   const char* name;
@@ -64,6 +67,8 @@ void printView(std::ostream& out, const std::string& name, double ms, const bl::
   out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
   out << "frame." << name << ".shadow_triangles " << stats.shadowTriangles << " count\n";
   out << "frame." << name << ".overlay_draw_calls " << stats.overlayDrawCalls << " count\n";
+  out << "frame." << name << ".overlay_quads " << stats.overlayQuads << " count\n";
+  out << "frame." << name << ".overlay_coverage " << stats.overlayCoverage << " screens\n";
 }
 
 // Turns components off for a while and back on, leaving alone those already off.
@@ -154,13 +159,24 @@ int benchCity(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out)
   return 0;
 }
 
-// The level as the player sees it at its start, the traffic around the bus.
+// The level as the player drives it, the objective read and the traffic around the bus.
 int benchLevel(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out) {
   Constants::levelNum = kFrameBenchLevel;
   if (!engine.scenes().loadSceneNow(scenes::kLevel)) {
     out << "frame.level.ms 0 ms (the scene '" << scenes::kLevel << "' did not load)\n";
     return 1;
   }
+  // The player taps OK once the objective is typed out; the bus is theirs from then on.
+  const double giveUp = engine.time().timePrecise() + kObjectiveGiveUpSeconds;
+  bool objectiveRead = false;
+  while (!objectiveRead && engine.time().timePrecise() < giveUp) {
+    benchFrame(engine, renderer.context());
+    bl::Object* ok = engine.find(kFrameBenchObjectiveOk);
+    if (ok && ok->activeInHierarchy()) {
+      if (bl::Object* dialog = engine.find(kFrameBenchObjective)) objectiveRead = dialog->sendMessage("OkClicked") > 0;
+    }
+  }
+  out << "frame.level.objective_dismissed " << (objectiveRead ? 1 : 0) << " bool\n";
   const double trafficOut = engine.time().timePrecise() + kLevelTrafficSeconds;
   while (engine.time().timePrecise() < trafficOut) benchFrame(engine, renderer.context());
   benchDrivingView(engine, renderer, "level", out);
@@ -172,7 +188,7 @@ int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& ou
   out << "frame.tier " << bl::RenderWorld::find(engine)->qualityTierName() << " name\n";
   out << "frame.width " << context.drawableSize().width << " px\n";
   out << "frame.height " << context.drawableSize().height << " px\n";
-  const int status = benchCity(engine, renderer, out);
+  const int status = getenv("H7_LEVEL_ONLY") ? 0 : benchCity(engine, renderer, out);
   const int levelStatus = benchLevel(engine, renderer, out);
   out.flush();
   return status != 0 ? status : levelStatus;

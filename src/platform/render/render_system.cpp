@@ -269,6 +269,8 @@ void RenderSystem::Impl::frame() {
   world.drawOverlays(sprites);
   sprites.end();
   stats.overlayDrawCalls = sprites.drawCalls();
+  stats.overlayQuads = sprites.quads();
+  stats.overlayCoverage = sprites.coverage();
   stats.drawCalls += stats.overlayDrawCalls;
   clock.lap(stats.overlaysMs);
 

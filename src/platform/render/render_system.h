@@ -30,6 +30,8 @@ struct RenderStats {
   int shadowTriangles = 0;  // drawn into the shadow map
   int particles = 0;
   int overlayDrawCalls = 0;  // the 2D overlays' share of drawCalls
+  int overlayQuads = 0;
+  double overlayCoverage = 0;  // screens' worth of pixels the overlays blend over, overlaps counted again
   // ms each stage took, finished on the GPU; measured only while stage timing is on.
   double shadowMs = 0, camerasMs = 0, postMs = 0, overlaysMs = 0;
 };
