@@ -1,5 +1,7 @@
 #include "game/frame_bench.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -50,18 +52,34 @@ void benchFrame(bl::Engine& engine, bl::GlContext& context) {
   context.present();
 }
 
-// Milliseconds per frame over kTimedFrames frames, each finished on the GPU.
-double timeFrames(bl::Engine& engine, bl::GlContext& context) {
-  for (int i = 0; i < kWarmUpFrames; ++i) benchFrame(engine, context);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kTimedFrames; ++i) benchFrame(engine, context);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-         kTimedFrames;
+// Processor time of every thread of the process (the software renderer's too), in ms.
+double processCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void printView(std::ostream& out, const std::string& name, double ms, const bl::RenderStats& stats) {
-  out << "frame." << name << ".ms " << ms << " ms\n";
-  out << "frame." << name << ".fps " << (ms > 0 ? 1000.0 / ms : 0) << " fps\n";
+// Per frame over kTimedFrames frames, each finished on the GPU: the wall time, and the processor
+// time all threads spent, which a busy machine inflates far less.
+struct FrameTime {
+  double ms = 0;
+  double cpuMs = 0;
+};
+
+FrameTime timeFrames(bl::Engine& engine, bl::GlContext& context) {
+  for (int i = 0; i < kWarmUpFrames; ++i) benchFrame(engine, context);
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processCpuMs();
+  for (int i = 0; i < kTimedFrames; ++i) benchFrame(engine, context);
+  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {wall / kTimedFrames, (processCpuMs() - cpuStart) / kTimedFrames};
+}
+
+void printView(std::ostream& out, const std::string& name, FrameTime time, const bl::RenderStats& stats) {
+  out << "frame." << name << ".ms " << time.ms << " ms\n";
+  out << "frame." << name << ".fps " << (time.ms > 0 ? 1000.0 / time.ms : 0) << " fps\n";
+  out << "frame." << name << ".cpu_ms " << time.cpuMs << " ms\n";
   out << "frame." << name << ".triangles " << stats.triangles << " count\n";
   out << "frame." << name << ".draw_calls " << stats.drawCalls << " count\n";
   out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
@@ -92,6 +110,12 @@ class SwitchedOff {
   std::vector<T*> off_;
 };
 
+// What a part of the frame costs: the frame's time with it less the time without.
+void printCost(std::ostream& out, const std::string& name, const char* part, FrameTime with, FrameTime without) {
+  out << "frame." << name << "." << part << "_cost " << with.ms - without.ms << " ms\n";
+  out << "frame." << name << "." << part << "_cpu_cost " << with.cpuMs - without.cpuMs << " ms\n";
+}
+
 // The renderer's stages, each waited for on the GPU, over kTimedFrames frames.
 bl::RenderStats timeStages(bl::Engine& engine, bl::RenderSystem& renderer) {
   renderer.setStageTiming(true);
@@ -119,20 +143,20 @@ void printStages(std::ostream& out, const std::string& name, const bl::RenderSta
 void benchDrivingView(bl::Engine& engine, bl::RenderSystem& renderer, const std::string& name, std::ostream& out) {
   bl::GlContext& context = renderer.context();
   bl::RenderWorld* world = bl::RenderWorld::find(engine);
-  const double whole = timeFrames(engine, context);
+  const FrameTime whole = timeFrames(engine, context);
   printView(out, name, whole, renderer.stats());
   bl::QualitySettings& quality = world->quality();
   const bl::QualitySettings chosen = quality;
   quality.shadowResolution = 0;
-  out << "frame." << name << ".shadows_cost " << whole - timeFrames(engine, context) << " ms\n";
+  printCost(out, name, "shadows", whole, timeFrames(engine, context));
   quality = chosen;
   quality.antiAliasing = 0;
   quality.edgeSmoothing = false;
-  out << "frame." << name << ".anti_aliasing_cost " << whole - timeFrames(engine, context) << " ms\n";
+  printCost(out, name, "anti_aliasing", whole, timeFrames(engine, context));
   quality = chosen;
   {
     const SwitchedOff<bl::Canvas> noInterface(engine.findObjectsOfType<bl::Canvas>());
-    out << "frame." << name << ".interface_cost " << whole - timeFrames(engine, context) << " ms\n";
+    printCost(out, name, "interface", whole, timeFrames(engine, context));
   }
   printStages(out, name, timeStages(engine, renderer));
 }
@@ -153,8 +177,7 @@ int benchCity(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out)
   for (const View& v : kViews) {
     camera->transform().setPosition(v.eye);
     camera->transform().lookAt(v.target);
-    const double ms = timeFrames(engine, renderer.context());
-    printView(out, v.name, ms, renderer.stats());
+    printView(out, v.name, timeFrames(engine, renderer.context()), renderer.stats());
   }
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "platform/render/render_system.h"
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +95,14 @@ struct DrawItem {
   float distance;  // m from the camera, for blended surfaces
 };
 
+// Hands the heap's free pages back to the system: a whole scene was just freed, and the
+// allocator would otherwise keep them resident for the next one.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void setColor3(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
 int samplesFor(int wanted, int available) {
@@ -142,6 +153,7 @@ struct RenderSystem::Impl {
   bool reportedGlError = false;
   bool reportedTarget = false;
   bool stageTiming = false;
+  bool sceneChanged = false;  // the old scene's GPU copies are freed at the new scene's first frame
   std::unordered_set<const Camera*> badTargets;
 
   // This frame.
@@ -219,7 +231,14 @@ void RenderSystem::Impl::frame() {
     }
     return;
   }
-  if (++frameNumber % kGarbageInterval == 0) cache.collectGarbage();
+  if (sceneChanged) {
+    // Before the new scene's meshes are uploaded, so the two scenes' copies are never held together.
+    sceneChanged = false;
+    cache.collectGarbage();
+    returnFreedMemory();
+  } else if (++frameNumber % kGarbageInterval == 0) {
+    cache.collectGarbage();
+  }
 
   StageClock clock(stageTiming);
   environment = world.environment();
@@ -567,7 +586,8 @@ void RenderSystem::onRender() {
 }
 
 void RenderSystem::onSceneUnload() {
-  if (impl_->ready) impl_->cache.collectGarbage();
+  // The old scene's objects are destroyed after this call: their meshes are still held now.
+  if (impl_->ready) impl_->sceneChanged = true;
 }
 
 void RenderSystem::readScreen(int x, int y, Texture& out) {
