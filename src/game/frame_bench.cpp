@@ -84,6 +84,7 @@ void printView(std::ostream& out, const std::string& name, FrameTime time, const
   out << "frame." << name << ".draw_calls " << stats.drawCalls << " count\n";
   out << "frame." << name << ".shadow_casters " << stats.shadowCasters << " count\n";
   out << "frame." << name << ".shadow_triangles " << stats.shadowTriangles << " count\n";
+  out << "frame." << name << ".gpu_meshes " << stats.gpuMeshes << " count\n";
   out << "frame." << name << ".overlay_draw_calls " << stats.overlayDrawCalls << " count\n";
   out << "frame." << name << ".overlay_quads " << stats.overlayQuads << " count\n";
   out << "frame." << name << ".overlay_coverage " << stats.overlayCoverage << " screens\n";
@@ -211,7 +212,7 @@ int benchEngine(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& ou
   out << "frame.tier " << bl::RenderWorld::find(engine)->qualityTierName() << " name\n";
   out << "frame.width " << context.drawableSize().width << " px\n";
   out << "frame.height " << context.drawableSize().height << " px\n";
-  const int status = getenv("H7_LEVEL_ONLY") ? 0 : benchCity(engine, renderer, out);
+  const int status = benchCity(engine, renderer, out);
   const int levelStatus = benchLevel(engine, renderer, out);
   out.flush();
   return status != 0 ? status : levelStatus;

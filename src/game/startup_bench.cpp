@@ -116,8 +116,10 @@ int runStartupBench(bl::Engine& engine, std::ostream& out) {
   if (!engine.scenes().loadSceneNow(scenes::kBoot)) {
     return startupFailed(out, "first_frame", std::string("the scene '") + scenes::kBoot + "' did not load");
   }
+  const double bootLoaded = millisecondsSinceLaunch();
   frames.frame();
   const double firstFrame = millisecondsSinceLaunch();
+  out << "startup.boot_loaded " << bootLoaded << " ms\n";
   out << "startup.first_frame " << firstFrame << " ms\n";
 
   const auto active = [&engine](const char* scene) { return engine.scenes().activeSceneName() == scene; };

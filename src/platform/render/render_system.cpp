@@ -141,7 +141,9 @@ struct RenderSystem::Impl {
   struct SurfaceProgram {
     GlProgram program;
     SurfaceUniforms u;
+    bool failed = false;  // its build failed (logged once)
   };
+  const SurfaceProgram* surfaceProgram(int shadow, bool textured);
   SurfaceProgram surfaces[3][2];
   GlProgram depth, sky;
   int depthModel = -1, depthViewProj = -1;
@@ -170,19 +172,31 @@ struct RenderSystem::Impl {
   std::vector<BasicVertex> scratch;
 };
 
+// The variants of the surface program are built when first drawn with: a tier uses one
+// kind of shadow lookup, and each build costs start-up time and driver memory.
+const RenderSystem::Impl::SurfaceProgram* RenderSystem::Impl::surfaceProgram(int shadow, bool textured) {
+  SurfaceProgram& p = surfaces[shadow][textured ? 1 : 0];
+  if (p.program.id()) return &p;
+  if (p.failed) return nullptr;
+  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
+  const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
+  std::string error;
+  if (!p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, context.isEs(), defines,
+                       error)) {
+    p.failed = true;
+    engine.log().error("surfaces drawn with this shader variant are left out: " + error);
+    return nullptr;
+  }
+  p.u.find(p.program);
+  return &p;
+}
+
 bool RenderSystem::Impl::init() {
   const bool es = context.isEs();
   std::string error;
-  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
-  bool ok = true;
-  for (int shadow = 0; shadow < 3 && ok; ++shadow) {
-    for (int textured = 0; textured < 2 && ok; ++textured) {
-      SurfaceProgram& p = surfaces[shadow][textured];
-      const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
-      ok = p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, defines, error);
-      if (ok) p.u.find(p.program);
-    }
-  }
+  // One variant now, so a renderer whose shaders cannot be built is known from the start.
+  bool ok = surfaces[0][0].program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, "", error);
+  if (ok) surfaces[0][0].u.find(surfaces[0][0].program);
   ok = ok && edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
             sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, "", error) && basic.init(es, error);
@@ -299,6 +313,8 @@ void RenderSystem::Impl::frame() {
     clock.lap(stats.postMs);
   }
   glBindVertexArray(0);
+  stats.gpuMeshes = cache.meshCount();
+  stats.gpuTextures = cache.textureCount();
   reportGlErrors();
 }
 
@@ -490,7 +506,7 @@ void RenderSystem::Impl::useSurfaceProgram(const SurfaceProgram& p, const Camera
 void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
   if (items.empty()) return;
   const bool shadowed = shadowsOn;
-  SurfaceProgram(&programs)[2] = surfaces[!shadowed ? 0 : smoothShadows ? 2 : 1];
+  const int shadowLookup = !shadowed ? 0 : smoothShadows ? 2 : 1;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
@@ -505,10 +521,11 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   for (const DrawItem& item : items) {
     if (item.material != bound) {
       // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
-      const SurfaceProgram& wanted = programs[item.material->mainTexture ? 1 : 0];
-      if (&wanted != current) {
-        useSurfaceProgram(wanted, view);
-        current = &wanted;
+      const SurfaceProgram* wanted = surfaceProgram(shadowLookup, item.material->mainTexture != nullptr);
+      if (!wanted) continue;
+      if (wanted != current) {
+        useSurfaceProgram(*wanted, view);
+        current = wanted;
         boundStrength = -1;
       }
       bindMaterial(*item.material, current->u);

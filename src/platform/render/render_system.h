@@ -32,6 +32,7 @@ struct RenderStats {
   int overlayDrawCalls = 0;  // the 2D overlays' share of drawCalls
   int overlayQuads = 0;
   double overlayCoverage = 0;  // screens' worth of pixels the overlays blend over, overlaps counted again
+  int gpuMeshes = 0, gpuTextures = 0;  // copies the renderer holds on the GPU after the frame
   // ms each stage took, finished on the GPU; measured only while stage timing is on.
   double shadowMs = 0, camerasMs = 0, postMs = 0, overlaysMs = 0;
 };
