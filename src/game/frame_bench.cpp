@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kScene = "CityTest";
 constexpr int kWarmUpFrames = 20;  // the first frames upload meshes and settle the camera
 constexpr int kTimedFrames = 60;
-constexpr int kFrameBenchLevel = 1;          // has both kinds of traffic
+constexpr int kFrameBenchLevel = 1;             // has both kinds of traffic
 constexpr double kObjectiveGiveUpSeconds = 20;  // s of game time for the objective to be typed out
 constexpr double kLevelTrafficSeconds = 3;      // s of game time after it, for the traffic to spread out
 constexpr const char* kFrameBenchObjective = "Canvas/ObjectiveDialog";
@@ -72,7 +72,8 @@ FrameTime timeFrames(bl::Engine& engine, bl::GlContext& context) {
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = processCpuMs();
   for (int i = 0; i < kTimedFrames; ++i) benchFrame(engine, context);
-  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return {wall / kTimedFrames, (processCpuMs() - cpuStart) / kTimedFrames};
 }
 
@@ -112,7 +113,8 @@ class SwitchedOff {
 };
 
 // What a part of the frame costs: the frame's time with it less the time without.
-void printCost(std::ostream& out, const std::string& name, const char* part, FrameTime with, FrameTime without) {
+void printCost(std::ostream& out, const std::string& name, const char* part, FrameTime with,
+               FrameTime without) {
   out << "frame." << name << "." << part << "_cost " << with.ms - without.ms << " ms\n";
   out << "frame." << name << "." << part << "_cpu_cost " << with.cpuMs - without.cpuMs << " ms\n";
 }
@@ -141,7 +143,8 @@ void printStages(std::ostream& out, const std::string& name, const bl::RenderSta
 }
 
 // Times the view as it is, then without each of its costly parts, and prints it all.
-void benchDrivingView(bl::Engine& engine, bl::RenderSystem& renderer, const std::string& name, std::ostream& out) {
+void benchDrivingView(bl::Engine& engine, bl::RenderSystem& renderer, const std::string& name,
+                      std::ostream& out) {
   bl::GlContext& context = renderer.context();
   bl::RenderWorld* world = bl::RenderWorld::find(engine);
   const FrameTime whole = timeFrames(engine, context);
@@ -197,7 +200,8 @@ int benchLevel(bl::Engine& engine, bl::RenderSystem& renderer, std::ostream& out
     benchFrame(engine, renderer.context());
     bl::Object* ok = engine.find(kFrameBenchObjectiveOk);
     if (ok && ok->activeInHierarchy()) {
-      if (bl::Object* dialog = engine.find(kFrameBenchObjective)) objectiveRead = dialog->sendMessage("OkClicked") > 0;
+      if (bl::Object* dialog = engine.find(kFrameBenchObjective))
+        objectiveRead = dialog->sendMessage("OkClicked") > 0;
     }
   }
   out << "frame.level.objective_dismissed " << (objectiveRead ? 1 : 0) << " bool\n";

@@ -20,10 +20,10 @@ using Clock = std::chrono::steady_clock;
 // Taken while static objects are made, before main: as close to launch as the program can see.
 const Clock::time_point kLaunched = Clock::now();
 
-constexpr double kStartupGiveUpSeconds = 20;       // s of real time to reach a screen before the bench fails
-constexpr double kTrafficOutSeconds = 5;    // s: the level's traffic is placed 1.5 s in, then spreads out
+constexpr double kStartupGiveUpSeconds = 20;  // s of real time to reach a screen before the bench fails
+constexpr double kTrafficOutSeconds = 5;      // s: the level's traffic is placed 1.5 s in, then spreads out
 constexpr double kLongestFrameSeconds = 0.1;  // s: a slow frame is not allowed to skip game time
-constexpr int kStartupTrafficLevel = 1;            // has both kinds of traffic
+constexpr int kStartupTrafficLevel = 1;       // has both kinds of traffic
 
 double millisecondsSinceLaunch() {
   return std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
@@ -137,7 +137,8 @@ int runStartupBench(bl::Engine& engine, std::ostream& out) {
   Constants::levelNum = kStartupTrafficLevel;
   const double levelAsked = millisecondsSinceLaunch();
   if (!engine.scenes().loadSceneNow(scenes::kLevel)) {
-    return startupFailed(out, "level_first_frame", std::string("the scene '") + scenes::kLevel + "' did not load");
+    return startupFailed(out, "level_first_frame",
+                         std::string("the scene '") + scenes::kLevel + "' did not load");
   }
   frames.frame();
   const double levelFirst = millisecondsSinceLaunch();

@@ -195,7 +195,8 @@ bool RenderSystem::Impl::init() {
   const bool es = context.isEs();
   std::string error;
   // One variant now, so a renderer whose shaders cannot be built is known from the start.
-  bool ok = surfaces[0][0].program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, "", error);
+  bool ok = surfaces[0][0].program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es,
+                                         "", error);
   if (ok) surfaces[0][0].u.find(surfaces[0][0].program);
   ok = ok && edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
@@ -596,7 +597,9 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::ready() const { return impl_->ready; }
 const RenderStats& RenderSystem::stats() const { return impl_->stats; }
 GlContext& RenderSystem::context() const { return impl_->context; }
-void RenderSystem::setStageTiming(bool on) { impl_->stageTiming = on; }
+void RenderSystem::setStageTiming(bool on) {
+  impl_->stageTiming = on;
+}
 
 void RenderSystem::onRender() {
   if (impl_->ready) impl_->frame();
