@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/core/engine.h"
 
@@ -19,7 +23,34 @@ int pagesToMb(long pages) {
   return static_cast<int>(std::min<int64_t>(mb, INT32_MAX));
 }
 
+// One "VmXXX:  1234 kB" line of /proc/self/status, in MB; 0 where there is none.
+double statusFieldMb(const std::string& status, const std::string& field) {
+  const size_t at = status.find(field + ":");
+  if (at == std::string::npos) return 0;
+  return std::strtod(status.c_str() + at + field.size() + 1, nullptr) / 1024.0;
+}
+
 }  // namespace
+
+ProcessMemory processMemory() {
+  std::ifstream file("/proc/self/status");
+  const std::string status((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return {statusFieldMb(status, "VmHWM"), statusFieldMb(status, "VmRSS")};
+}
+
+void restartPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+double processCpuMs() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 double peakResidentMemoryMb() {
   rusage usage{};

@@ -21,6 +21,16 @@ DeviceFacts readSystemDeviceFacts();
 // The most memory the process has held resident so far, in MB.
 double peakResidentMemoryMb();
 
+struct ProcessMemory {
+  double peakMb = 0;      // the most held resident since the start or the last restart
+  double residentMb = 0;  // held resident now
+};
+ProcessMemory processMemory();
+// The peak starts over from the present size, so that the next peak is that stretch's own.
+void restartPeakMemory();
+// Processor time of every thread of the process so far, in ms.
+double processCpuMs();
+
 class DeviceSystem : public EngineSystem {
  public:
   // `memoryOverrideMb`: the device's total (and free) memory as the run wants it seen.

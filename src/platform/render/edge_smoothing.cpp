@@ -24,12 +24,17 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;  // 1 / size
 layout(location = 0) out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The neighbourhood is read texel by texel, clamped at the borders as the filtered reads
+// were: unfiltered reads cost a software renderer far less.
+vec3 near(ivec2 at, ivec2 offset, ivec2 last) { return texelFetch(uScene, clamp(at + offset, ivec2(0), last), 0).rgb; }
 void main() {
-  vec3 rgbM = textureLod(uScene, vUv, 0.0).rgb;
-  float lNW = luma(textureLodOffset(uScene, vUv, 0.0, ivec2(-1, -1)).rgb);
-  float lNE = luma(textureLodOffset(uScene, vUv, 0.0, ivec2(1, -1)).rgb);
-  float lSW = luma(textureLodOffset(uScene, vUv, 0.0, ivec2(-1, 1)).rgb);
-  float lSE = luma(textureLodOffset(uScene, vUv, 0.0, ivec2(1, 1)).rgb);
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec3 rgbM = texelFetch(uScene, at, 0).rgb;
+  float lNW = luma(near(at, ivec2(-1, -1), last));
+  float lNE = luma(near(at, ivec2(1, -1), last));
+  float lSW = luma(near(at, ivec2(-1, 1), last));
+  float lSE = luma(near(at, ivec2(1, 1), last));
   float lM = luma(rgbM);
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));

@@ -13,6 +13,8 @@ void GlSpriteBatch::begin(PixelSize size) {
   texture_.reset();
   hasTexture_ = false;
   drawCalls_ = 0;
+  quads_ = 0;
+  area_ = 0;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -26,8 +28,18 @@ void GlSpriteBatch::end() {
   texture_.reset();
 }
 
+double GlSpriteBatch::coverage() const {
+  const double screen = static_cast<double>(size_.width) * size_.height;
+  return screen > 0 ? area_ / screen : 0;
+}
+
 void GlSpriteBatch::drawQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color,
                              const std::shared_ptr<Texture>& texture) {
+  // Blended by alpha, a quad of no alpha leaves every pixel as it was; on a software
+  // renderer each of its pixels would still be read, shaded and written.
+  if (color.a <= 0) return;
+  ++quads_;
+  area_ += std::abs(cross(corners[2] - corners[0], corners[3] - corners[1])) * 0.5;
   if (!hasTexture_ || texture != texture_) {
     flush();
     texture_ = texture;

@@ -20,6 +20,9 @@ class GlSpriteBatch : public SpriteBatch {
   // Draws what is left and restores the clip.
   void end();
   int drawCalls() const { return drawCalls_; }
+  int quads() const { return quads_; }
+  // Screen area the drawn quads cover, counting overlaps again, in screens.
+  double coverage() const;
 
   PixelSize screenSize() const override { return size_; }
   void drawQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color,
@@ -36,6 +39,8 @@ class GlSpriteBatch : public SpriteBatch {
   std::shared_ptr<Texture> texture_;
   bool hasTexture_ = false;
   int drawCalls_ = 0;
+  int quads_ = 0;
+  double area_ = 0;  // px
 };
 
 }  // namespace bl

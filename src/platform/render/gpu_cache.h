@@ -39,6 +39,9 @@ class GpuCache {
   // The framebuffer of a render texture (nullptr for any other texture).
   const GpuRenderTarget* renderTarget(const std::shared_ptr<Texture>& texture);
   void collectGarbage();
+  // Copies held on the GPU now, freed or not by their owners.
+  int meshCount() const { return static_cast<int>(meshes_.size()); }
+  int textureCount() const { return static_cast<int>(textures_.size()); }
 
  private:
   struct MeshEntry {

@@ -76,11 +76,11 @@ void appendBytes(void* context, void* data, int size) {
 }
 
 // Image files list rows from the top; textures from the bottom.
-std::vector<uint8_t> flippedRows(const std::vector<uint8_t>& pixels, int width, int height, int bpp) {
-  std::vector<uint8_t> out(pixels.size());
+std::vector<uint8_t> flippedRows(const uint8_t* pixels, int width, int height, int bpp) {
   const size_t row = static_cast<size_t>(width) * bpp;
+  std::vector<uint8_t> out(row * height);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(out.data() + row * (height - 1 - y), pixels.data() + row * y, row);
+    std::memcpy(out.data() + row * (height - 1 - y), pixels + row * y, row);
   }
   return out;
 }
@@ -95,7 +95,7 @@ std::vector<uint8_t> encodeImage(const Texture& texture, ImageFileFormat format,
     return out;
   }
   int bpp = bytesPerPixel(texture.format());
-  std::vector<uint8_t> rows = flippedRows(texture.pixels(), texture.width(), texture.height(), bpp);
+  std::vector<uint8_t> rows = flippedRows(texture.pixels().data(), texture.width(), texture.height(), bpp);
   if (texture.format() == TextureFormat::Alpha8) {
     // Stored as white with alpha; written as grey-and-alpha so the file looks like what is drawn.
     std::vector<uint8_t> ga(rows.size() * 2);
@@ -148,10 +148,11 @@ std::shared_ptr<Texture> decodeImage(const uint8_t* data, size_t size, std::stri
     error = std::string("image could not be decoded (") + stbi_failure_reason() + ")";
     return nullptr;
   }
-  std::vector<uint8_t> top(pixels, pixels + static_cast<size_t>(w) * h * want);
+  // Flipped straight out of the decoder's buffer: a big atlas is not copied once more on the way.
+  std::vector<uint8_t> rows = flippedRows(pixels, w, h, want);
   stbi_image_free(pixels);
   auto texture = Texture::create(w, h, alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8);
-  texture->setPixels(flippedRows(top, w, h, want));
+  texture->setPixels(std::move(rows));
   return texture;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/render/render_system.h"
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -64,12 +68,40 @@ struct SkyUniforms {
   int sunSize = -1, rotation = -1, cloudiness = -1, exposure = -1;
 };
 
+// Time of the stages of a frame, each waited for on the GPU, while profiling is on.
+class StageClock {
+ public:
+  explicit StageClock(bool on) : on_(on) {
+    if (on_) glFinish();
+    last_ = std::chrono::steady_clock::now();
+  }
+  void lap(double& ms) {
+    if (!on_) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    ms += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
+
 struct DrawItem {
   const MeshRenderer* renderer;
   const Material* material;
   const GpuMesh* mesh;
   float distance;  // m from the camera, for blended surfaces
 };
+
+// Hands the heap's free pages back to the system: a whole scene was just freed, and the
+// allocator would otherwise keep them resident for the next one.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 void setColor3(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -109,7 +141,9 @@ struct RenderSystem::Impl {
   struct SurfaceProgram {
     GlProgram program;
     SurfaceUniforms u;
+    bool failed = false;  // its build failed (logged once)
   };
+  const SurfaceProgram* surfaceProgram(int shadow, bool textured);
   SurfaceProgram surfaces[3][2];
   GlProgram depth, sky;
   int depthModel = -1, depthViewProj = -1;
@@ -120,6 +154,8 @@ struct RenderSystem::Impl {
   int64_t frameNumber = 0;
   bool reportedGlError = false;
   bool reportedTarget = false;
+  bool stageTiming = false;
+  bool sceneChanged = false;  // the old scene's GPU copies are freed at the new scene's first frame
   std::unordered_set<const Camera*> badTargets;
 
   // This frame.
@@ -136,19 +172,32 @@ struct RenderSystem::Impl {
   std::vector<BasicVertex> scratch;
 };
 
+// The variants of the surface program are built when first drawn with: a tier uses one
+// kind of shadow lookup, and each build costs start-up time and driver memory.
+const RenderSystem::Impl::SurfaceProgram* RenderSystem::Impl::surfaceProgram(int shadow, bool textured) {
+  SurfaceProgram& p = surfaces[shadow][textured ? 1 : 0];
+  if (p.program.id()) return &p;
+  if (p.failed) return nullptr;
+  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
+  const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
+  std::string error;
+  if (!p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, context.isEs(), defines,
+                       error)) {
+    p.failed = true;
+    engine.log().error("surfaces drawn with this shader variant are left out: " + error);
+    return nullptr;
+  }
+  p.u.find(p.program);
+  return &p;
+}
+
 bool RenderSystem::Impl::init() {
   const bool es = context.isEs();
   std::string error;
-  const char* const shadowDefines[3] = {"", "#define SHADOWS\n", "#define SHADOWS\n#define SMOOTH_SHADOWS\n"};
-  bool ok = true;
-  for (int shadow = 0; shadow < 3 && ok; ++shadow) {
-    for (int textured = 0; textured < 2 && ok; ++textured) {
-      SurfaceProgram& p = surfaces[shadow][textured];
-      const std::string defines = std::string(shadowDefines[shadow]) + (textured ? "#define TEXTURED\n" : "");
-      ok = p.program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, defines, error);
-      if (ok) p.u.find(p.program);
-    }
-  }
+  // One variant now, so a renderer whose shaders cannot be built is known from the start.
+  bool ok = surfaces[0][0].program.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es,
+                                         "", error);
+  if (ok) surfaces[0][0].u.find(surfaces[0][0].program);
   ok = ok && edgeSmoothing.init(es, error) &&
             depth.build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, es, "", error) &&
             sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, "", error) && basic.init(es, error);
@@ -197,8 +246,16 @@ void RenderSystem::Impl::frame() {
     }
     return;
   }
-  if (++frameNumber % kGarbageInterval == 0) cache.collectGarbage();
+  if (sceneChanged) {
+    // Before the new scene's meshes are uploaded, so the two scenes' copies are never held together.
+    sceneChanged = false;
+    cache.collectGarbage();
+    returnFreedMemory();
+  } else if (++frameNumber % kGarbageInterval == 0) {
+    cache.collectGarbage();
+  }
 
+  StageClock clock(stageTiming);
   environment = world.environment();
   sun = world.sun();
   std::vector<Camera*> cameras = world.cameras();
@@ -219,6 +276,7 @@ void RenderSystem::Impl::frame() {
     }
     if (reference) renderShadows(*reference, *sun);
   }
+  clock.lap(stats.shadowMs);
 
   // Smoothing draws the scene on into the context's framebuffer: one pass fewer than a copy.
   postPassed = smoothEdges && screen.samples() == 0;
@@ -230,25 +288,34 @@ void RenderSystem::Impl::frame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   for (const Camera* camera : cameras) renderCamera(*camera);
+  clock.lap(stats.camerasMs);
 
   if (postPassed) {
     glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
     edgeSmoothing.draw(screen.resolvedTexture(), size);
     ++stats.drawCalls;
   }
+  clock.lap(stats.postMs);
   // The overlays after the post pass: text and icons stay crisp.
   glBindFramebuffer(GL_FRAMEBUFFER, postPassed ? context.framebuffer() : screen.drawFramebuffer());
   glViewport(0, 0, size.width, size.height);
   sprites.begin(size);
   world.drawOverlays(sprites);
   sprites.end();
-  stats.drawCalls += sprites.drawCalls();
+  stats.overlayDrawCalls = sprites.drawCalls();
+  stats.overlayQuads = sprites.quads();
+  stats.overlayCoverage = sprites.coverage();
+  stats.drawCalls += stats.overlayDrawCalls;
+  clock.lap(stats.overlaysMs);
 
   if (!postPassed) {
     screen.resolve();
     screen.copyTo(context.framebuffer());
+    clock.lap(stats.postMs);
   }
   glBindVertexArray(0);
+  stats.gpuMeshes = cache.meshCount();
+  stats.gpuTextures = cache.textureCount();
   reportGlErrors();
 }
 
@@ -440,7 +507,7 @@ void RenderSystem::Impl::useSurfaceProgram(const SurfaceProgram& p, const Camera
 void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const CameraView& view, bool isBlended) {
   if (items.empty()) return;
   const bool shadowed = shadowsOn;
-  SurfaceProgram(&programs)[2] = surfaces[!shadowed ? 0 : smoothShadows ? 2 : 1];
+  const int shadowLookup = !shadowed ? 0 : smoothShadows ? 2 : 1;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
@@ -455,10 +522,11 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   for (const DrawItem& item : items) {
     if (item.material != bound) {
       // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
-      const SurfaceProgram& wanted = programs[item.material->mainTexture ? 1 : 0];
-      if (&wanted != current) {
-        useSurfaceProgram(wanted, view);
-        current = &wanted;
+      const SurfaceProgram* wanted = surfaceProgram(shadowLookup, item.material->mainTexture != nullptr);
+      if (!wanted) continue;
+      if (wanted != current) {
+        useSurfaceProgram(*wanted, view);
+        current = wanted;
         boundStrength = -1;
       }
       bindMaterial(*item.material, current->u);
@@ -529,13 +597,17 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::ready() const { return impl_->ready; }
 const RenderStats& RenderSystem::stats() const { return impl_->stats; }
 GlContext& RenderSystem::context() const { return impl_->context; }
+void RenderSystem::setStageTiming(bool on) {
+  impl_->stageTiming = on;
+}
 
 void RenderSystem::onRender() {
   if (impl_->ready) impl_->frame();
 }
 
 void RenderSystem::onSceneUnload() {
-  if (impl_->ready) impl_->cache.collectGarbage();
+  // The old scene's objects are destroyed after this call: their meshes are still held now.
+  if (impl_->ready) impl_->sceneChanged = true;
 }
 
 void RenderSystem::readScreen(int x, int y, Texture& out) {

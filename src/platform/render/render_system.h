@@ -29,6 +29,12 @@ struct RenderStats {
   int shadowCasters = 0;
   int shadowTriangles = 0;  // drawn into the shadow map
   int particles = 0;
+  int overlayDrawCalls = 0;  // the 2D overlays' share of drawCalls
+  int overlayQuads = 0;
+  double overlayCoverage = 0;  // screens' worth of pixels the overlays blend over, overlaps counted again
+  int gpuMeshes = 0, gpuTextures = 0;  // copies the renderer holds on the GPU after the frame
+  // ms each stage took, finished on the GPU; measured only while stage timing is on.
+  double shadowMs = 0, camerasMs = 0, postMs = 0, overlaysMs = 0;
 };
 
 class RenderSystem : public EngineSystem, public ScreenReader {
@@ -41,6 +47,9 @@ class RenderSystem : public EngineSystem, public ScreenReader {
   // What the last frame drew.
   const RenderStats& stats() const;
   GlContext& context() const;
+  // Waits for the GPU after each stage of a frame to time it into stats(): for profiling
+  // only, as it stops the CPU and GPU from working side by side.
+  void setStageTiming(bool on);
   // The pixels of a render texture as drawn so far (RGBA8); nullptr for any other texture.
   std::shared_ptr<Texture> readRenderTexture(const std::shared_ptr<Texture>& texture);
 

@@ -308,6 +308,46 @@ TEST_F(RenderScene, OverlaysDrawOverTheCamerasInScreenPixels) {
   EXPECT_EQ(pixel(5, 5), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(RenderScene, OverlayFiguresCountOnlyTheQuadsThatShow) {
+  scene_->camera({0, 0, -5}, {0, 0, 0}, CameraClear::SolidColor, Color::blue());
+  const float w = kScreen.width, h = kScreen.height;
+  world_->addOverlay(0, [w, h](SpriteBatch& batch) {
+    batch.drawRect({0, 0, w / 2, h / 2}, Color::red());
+    batch.drawRect({0, 0, w, h}, Color{1, 1, 1, 0});  // a faded-out cover
+  });
+  renderFrame();
+  EXPECT_EQ(pixel(5, 5), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(w - 5, h - 5), (Color32{0, 0, 255, 255})) << "the faded cover leaves the picture alone";
+  const RenderStats& s = renderer_->stats();
+  EXPECT_EQ(s.overlayQuads, 1);
+  EXPECT_NEAR(s.overlayCoverage, 0.25, 1e-6);
+  EXPECT_EQ(s.overlayDrawCalls, 1);
+}
+
+TEST_F(RenderScene, LeftSceneFreesItsGpuCopiesAtTheNextFrame) {
+  scene_->camera({0, 0, -5}, {0, 0, 0});
+  scene_->box({-1, 0, 0}, {1, 1, 1}, SceneBuilder::material(Color::red()));
+  scene_->box({1, 0, 0}, {1, 1, 1}, SceneBuilder::material(Color::green()));
+  renderFrame();
+  EXPECT_EQ(renderer_->stats().gpuMeshes, 2);
+  // As a scene change does it: the renderer hears of it while the old objects still exist.
+  engine_->unloadScene();
+  scene_->camera({0, 0, -5}, {0, 0, 0});
+  renderFrame();
+  EXPECT_EQ(renderer_->stats().gpuMeshes, 0);
+}
+
+TEST_F(RenderScene, StageTimesAreTakenOnlyWhenAsked) {
+  scene_->camera({0, 0, -5}, {0, 0, 0});
+  scene_->box({}, {1, 1, 1}, SceneBuilder::material(Color::red()));
+  renderFrame();
+  EXPECT_EQ(renderer_->stats().camerasMs, 0) << "timing waits for the GPU: never in a normal frame";
+  renderer_->setStageTiming(true);
+  renderFrame();
+  EXPECT_GT(renderer_->stats().camerasMs, 0);
+  renderer_->setStageTiming(false);
+}
+
 TEST_F(RenderScene, FogCoversFarSurfacesOnly) {
   Camera& camera = scene_->camera({0, 0, -5}, {0, 0, 0});
   auto* env = engine_->createObject("Environment")->addComponent<RenderEnvironment>();
