@@ -33,11 +33,13 @@ shoot_level() {
   mkdir -p "$dir"
 
   # A level that opens with a fly-over shows its skip button after 2.3 s; its objective then opens at once.
-  local handover=7.6
+  # The dialog's OK shows once the objective has been read out, later for a longer text: these times
+  # leave room for the longest.
+  local handover=9
   : >"$dir/start.jsonl"
   if grep -q '"cutScene"' "assets/levels/level$nn.json"; then
     echo '{"t": 3, "do": "click", "path": "Cut Scene/Canvas/Skip"}' >>"$dir/start.jsonl"
-    handover=6.5
+    handover=10
   fi
   echo "{\"t\": $handover, \"do\": \"click\", \"path\": \"Canvas/ObjectiveDialog/Dialog/OK\"}" >>"$dir/start.jsonl"
   local shot
@@ -51,9 +53,11 @@ shoot_level() {
   fi
 
   local drive=(--headless --scene Level --level "$level" --autopilot --fixed-dt 0.1)
-  if ! "$busline" "${drive[@]}" --seconds 900 --data-dir "$dir/find-data" --report "$dir/find.json" \
-    >"$dir/find.log" 2>&1; then
-    echo "level $level: the autopilot's run failed:" >&2
+  # Errors logged in this run (an autopilot that gives up) make its status 1; its report tells the rest.
+  "$busline" "${drive[@]}" --seconds 900 --data-dir "$dir/find-data" --report "$dir/find.json" \
+    >"$dir/find.log" 2>&1 || true
+  if [ ! -s "$dir/find.json" ]; then
+    echo "level $level: the autopilot's run wrote no report:" >&2
     cat "$dir/find.log" >&2
     return 1
   fi
@@ -73,7 +77,15 @@ print("%.1f" % ((closed[0] if closed else opened[0]) + 1.5))
 EOF
 )"
   if [ -z "$at" ]; then
-    echo "level $level: not completed by the autopilot (failed: $(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["state"]["levelFailedText"] or "no")' "$dir/find.json")); no end picture" >&2
+    local why
+    why="$(python3 - "$dir/find.json" <<'EOF'
+import json, sys
+report = json.load(open(sys.argv[1]))
+state = report["state"]
+print("failed: " + state["levelFailedText"] if state["isLevelFail"] else "; ".join(report["errors"]) or "still driving")
+EOF
+)"
+    echo "level $level: not completed by the autopilot ($why); no end picture" >&2
     return 1
   fi
   if ! "$busline" "${drive[@]}" --render --seconds "$(awk -v a="$at" 'BEGIN { print a + 0.5 }')" \
