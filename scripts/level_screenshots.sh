@@ -4,7 +4,7 @@
 #   docs/screenshots/levels/levelNN_end.png    the level-complete screen after the autopilot's run
 #   scripts/level_screenshots.sh [LEVEL...]    e.g. scripts/level_screenshots.sh, scripts/level_screenshots.sh 4 9
 # BUSLINE (default build/release/src/busline) names the program, JOBS (default 2) how many levels are
-# drawn at once. Drawing every frame of a whole drive is slow on a software renderer, so the end is
+# drawn at once, PICTURES (default "start end") which of the two are made. Drawing every frame of a whole drive is slow on a software renderer, so the end is
 # found first by a run that draws nothing, then that same drive is run again with coarser frames
 # (0.1 s, the physics still steps every 0.02 s) and drawn. A level the autopilot does not complete
 # gets no end picture and makes the script fail, naming it.
@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 
 busline="${BUSLINE:-build/release/src/busline}"
 jobs="${JOBS:-2}"
+pictures="${PICTURES:-start end}"
 out="docs/screenshots/levels"
 levels=("$@")
 if [ ${#levels[@]} -eq 0 ]; then levels=(1 2 3 4 5 6 7 8 9 10 11 12 13); fi
@@ -24,14 +25,19 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One level: its start picture, then its end picture. Prints what went wrong and returns 1 on failure.
+# One level: its start picture, then its end picture. Each prints what went wrong and returns 1 on failure.
 shoot_level() {
   local level="$1"
   local nn
   nn="$(printf '%02d' "$level")"
   local dir="$work/$nn"
   mkdir -p "$dir"
+  if [[ " $pictures " == *" start "* ]]; then shoot_start "$level" "$nn" "$dir" || return 1; fi
+  if [[ " $pictures " == *" end "* ]]; then shoot_end "$level" "$nn" "$dir" || return 1; fi
+}
 
+shoot_start() {
+  local level="$1" nn="$2" dir="$3"
   # A level that opens with a fly-over shows its skip button after 2.3 s; its objective then opens at once.
   # The dialog's OK shows once the objective has been read out, later for a longer text: these times
   # leave room for the longest.
@@ -51,7 +57,11 @@ shoot_level() {
     cat "$dir/start.log" >&2
     return 1
   fi
+  echo "level $level: $out/level${nn}_start.png"
+}
 
+shoot_end() {
+  local level="$1" nn="$2" dir="$3"
   local drive=(--headless --scene Level --level "$level" --autopilot --fixed-dt 0.1)
   # Errors logged in this run (an autopilot that gives up) make its status 1; its report tells the rest.
   "$busline" "${drive[@]}" --seconds 900 --data-dir "$dir/find-data" --report "$dir/find.json" \
@@ -94,11 +104,11 @@ EOF
     cat "$dir/end.log" >&2
     return 1
   fi
-  echo "level $level: $out/level${nn}_start.png, $out/level${nn}_end.png (at $at s)"
+  echo "level $level: $out/level${nn}_end.png at $at s"
 }
 
-export -f shoot_level
-export busline out work
+export -f shoot_level shoot_start shoot_end
+export busline out work pictures
 status=0
 printf '%s\n' "${levels[@]}" | xargs -P "$jobs" -I{} bash -c 'shoot_level {}' || status=1
 exit $status
