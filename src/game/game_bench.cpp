@@ -8,6 +8,7 @@
 #include "content/city/city_benchmark.h"
 #include "game/autopilot_bench.h"
 #include "game/frame_bench.h"
+#include "game/levels_bench.h"
 #include "game/startup_bench.h"
 #include "game/step_bench.h"
 #include "game/traffic_bench.h"
@@ -25,6 +26,10 @@ int runGameBench(bl::Engine& engine, const bl::CommandLine& options) {
          return runStepBench(engine, out, options.seconds.value_or(60));
        }},
       {"handling", runHandlingBench},
+      {"levels",
+       [&options](bl::Engine& e, std::ostream& out) {
+         return runLevelsBench(e, out, options.level, options.seed);
+       }},
       {"frame", runFrameBench},
       {"startup", runStartupBench},
       {"traffic",

@@ -16,7 +16,8 @@ void VehicleFuelScript::describe(bl::TypeBuilder<VehicleFuelScript>& t) {
       .readout("reduceFuel", [](const VehicleFuelScript& s) { return s.reduceFuel; })
       .readout("fillAmount",
                [](const VehicleFuelScript& s) { return s.fuelImage ? s.fuelImage->fillAmount() : 0.0f; })
-      .message("StartFuelTimer", &VehicleFuelScript::StartFuelTimer);
+      .message("StartFuelTimer", &VehicleFuelScript::StartFuelTimer)
+      .message("SetFuelLeft", &VehicleFuelScript::SetFuelLeft);
 }
 
 void VehicleFuelScript::onFirstFrame() {
@@ -32,6 +33,15 @@ void VehicleFuelScript::onFirstFrame() {
 
 void VehicleFuelScript::StartFuelTimer() {
   reduceFuel = true;
+}
+
+void VehicleFuelScript::SetFuelLeft(float share) {
+  if (!(share >= 0 && share <= 1)) {
+    engine().log().error("VehicleFuelScript on '" + object().path() + "': SetFuelLeft " +
+                         std::to_string(share) + " is not a share of the tank (0 to 1)");
+    return;
+  }
+  if (fuelImage) fuelImage->setFillAmount(share);
 }
 
 void VehicleFuelScript::everyFrame() {

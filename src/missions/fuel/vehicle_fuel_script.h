@@ -17,6 +17,8 @@ class VehicleFuelScript : public bl::Component {
   bl::Ref<bl::Object> levelFailedDialog;
 
   void StartFuelTimer();
+  // Developer message: the tank at this share of full (0 to 1), so that running dry can be tried at once.
+  void SetFuelLeft(float share);
 
   bool reducing() const { return reduceFuel; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -177,6 +178,20 @@ TEST(FuelTest, ADrivenTankWithoutDriveTimeIsAnEmptyTankNotADivisionByZero) {
   EXPECT_FLOAT_EQ(t.image->fillAmount(), 0);
   EXPECT_TRUE(Constants::isLevelFail);
   EXPECT_EQ(Constants::levelFailedText, "You ran out of fuel");
+}
+
+TEST(FuelTest, SetFuelLeftTakesAShareOfTheTankAndRefusesAnythingElse) {
+  LevelFixture f;
+  DrivenTank t = makeDrivenTank(f, 100);
+  f.run(0.05);
+  t.script->object().sendMessage("SetFuelLeft", 0.25f);
+  EXPECT_FLOAT_EQ(t.image->fillAmount(), 0.25f);
+  for (float bad : {-0.1f, 1.5f, std::nanf("")}) {
+    t.script->object().sendMessage("SetFuelLeft", bad);
+    EXPECT_FLOAT_EQ(t.image->fillAmount(), 0.25f) << bad;
+  }
+  EXPECT_TRUE(f.loggedError("is not a share of the tank"));
+  EXPECT_FALSE(Constants::isLevelFail);
 }
 
 class FuelBusProbe : public bl::Component {
