@@ -1,7 +1,5 @@
 #include "game/levels_bench.h"
 
-#include <sys/resource.h>
-
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "game/autopilot_drive.h"
 #include "game/bench_frame.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_facts.h"
 #include "state/constants.h"
 #include "state/levels_data.h"
 
@@ -20,13 +19,6 @@ namespace {
 
 constexpr double kLevelsBenchCapSeconds = 900;       // s of game time before a level counts as not finished
 constexpr double kLevelsBenchReasonWaitSeconds = 5;  // s of game time a failure may take to write its reason
-
-// Peak resident memory of the process so far, in MB.
-double levelsBenchPeakMemoryMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux and Android
-}
 
 // A level starts as a retry would leave it: no result, no sequence or grace running, normal speed; and
 // with no reason left over from the level before, since some failures write theirs a moment late.
@@ -81,7 +73,7 @@ int runLevelsBench(bl::Engine& engine, std::ostream& out, std::optional<int> onl
     std::ostringstream line;
     line << std::fixed << std::setprecision(1) << "levels.level" << std::setw(2) << std::setfill('0') << level
          << std::setfill(' ') << " " << result << " game " << drive.gameSeconds << " s wall "
-         << drive.wallSeconds << " s realtime " << factor << " x peak_rss " << levelsBenchPeakMemoryMb()
+         << drive.wallSeconds << " s realtime " << factor << " x peak_rss " << bl::peakResidentMemoryMb()
          << " MB gates " << drive.gatesPassed << "/" << drive.gates << "\n";
     out << line.str();
     out.flush();
