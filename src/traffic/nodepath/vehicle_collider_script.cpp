@@ -30,6 +30,8 @@ void VehicleColliderScript::onTriggerEnter(bl::Collider& other) {
   if (!car && !bus) return;
   if (bus) {
     isPlayerCarAhead_ = true;
+    if (std::find(busInside_.begin(), busInside_.end(), bl::Ref<bl::Collider>(other)) == busInside_.end())
+      busInside_.emplace_back(other);
   } else if (std::find(blockers_.begin(), blockers_.end(), bl::Ref<bl::Collider>(other)) == blockers_.end()) {
     blockers_.emplace_back(other);
   }
@@ -37,6 +39,7 @@ void VehicleColliderScript::onTriggerEnter(bl::Collider& other) {
 }
 
 void VehicleColliderScript::onTriggerExit(bl::Collider& other) {
+  std::erase(busInside_, bl::Ref<bl::Collider>(other));
   auto it = std::find(blockers_.begin(), blockers_.end(), bl::Ref<bl::Collider>(other));
   if (it == blockers_.end()) return;
   blockers_.erase(it);
@@ -67,7 +70,10 @@ bool VehicleColliderScript::busStillAhead() {
 
 void VehicleColliderScript::everyFrame() {
   if (!blockers_.empty()) forgetGoneBlockers();
-  if (!isPlayerCarAhead_ || busStillAhead()) return;
+  // The ray looks straight ahead only: a bus across the sensor's corner, off that line, would
+  // otherwise be driven into. It holds the car until it has left the sensor too.
+  std::erase_if(busInside_, [](const bl::Ref<bl::Collider>& c) { return !c || !c->isActiveAndEnabled(); });
+  if (!isPlayerCarAhead_ || busStillAhead() || !busInside_.empty()) return;
   isPlayerCarAhead_ = false;
   if (!isHolding()) tellCar(true);
 }

@@ -2,7 +2,8 @@
 // The front sensor of a node-path car (a trigger volume on a child of the car).
 // It holds the car while another car's body or the player's bus is inside, and
 // lets it go once every one of them has left; the bus is watched with a short
-// ray, so a car behind it waits until the bus is 5 m away or out of line.
+// ray as well, so a car behind it waits until the bus is 5 m away or out of
+// line, and out of the sensor.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -34,6 +35,7 @@ class VehicleColliderScript : public bl::Component {
   bool isPlayerCarAhead_ = false;
   // The car colliders inside, so that one leaving does not release a car another still blocks.
   std::vector<bl::Ref<bl::Collider>> blockers_;
+  std::vector<bl::Ref<bl::Collider>> busInside_;  // the bus's colliders inside
 };
 
 }  // namespace busline
