@@ -52,6 +52,7 @@ bl::Object* activeLevel(bl::Engine& engine) {
 void RouteGuide::describe(bl::TypeBuilder<RouteGuide>& t) {
   t.field("arrowHeight", &RouteGuide::arrowHeight)
       .field("lowestArrowHeight", &RouteGuide::lowestArrowHeight)
+      .field("arrowTilt", &RouteGuide::arrowTilt)
       .field("lookAhead", &RouteGuide::lookAhead)
       .field("strayDistance", &RouteGuide::strayDistance)
       .field("mapLineHeight", &RouteGuide::mapLineHeight)
@@ -212,7 +213,7 @@ void RouteGuide::hideMapLineFromOtherCameras() {
 
 void RouteGuide::placeArrow(Vec2 bus, float busY) {
   show(true);
-  const bl::Quat turn = bl::fromEuler({0, aim_.heading, 0});
+  const bl::Quat turn = bl::fromEuler({arrowTilt, aim_.heading, 0});
   // Lowered towards the roof while it would sit on a countdown panel; hidden if even that does not clear it.
   bl::Object* panel = engine().find("Countdown");
   auto* rect = panel ? panel->getComponent<bl::RectTransform>() : nullptr;
