@@ -1,7 +1,5 @@
 #include "navaid/nav_route.h"
 
-#include <algorithm>
-
 #include "content/city/city_geometry.h"
 
 namespace busline {
@@ -16,15 +14,19 @@ constexpr float kSearchAhead = 40;  // m ahead searched in one frame
 ArrowAim aimArrow(const DrivePath& path, float progress, bl::Vec2 bus, const NavTarget& target, float lookAhead) {
   ArrowAim aim;
   aim.progress = progress;
-  if (bl::distance(bus, target.point) <= lookAhead || path.empty()) {
+  if (path.empty()) {
     aim.heading = headingOf(target.point - bus);
     return aim;
   }
   aim.progress = path.nearest(bus, progress - kSearchBack, progress + kSearchAhead);
-  const float ahead = std::min(aim.progress + lookAhead, path.length());
-  bl::Vec2 toward = path.pointAt(ahead) - bus;
-  // Standing on the path's end: follow the path's own direction.
-  if (bl::length(toward) < 0.01f) toward = path.directionAt(ahead);
+  // Near by the route, not as the crow flies: a route may come back past its target's side.
+  if (path.length() - aim.progress <= lookAhead) {
+    aim.heading = headingOf(target.point - bus);
+    return aim;
+  }
+  bl::Vec2 toward = path.pointAt(aim.progress + lookAhead) - bus;
+  // Standing on the point looked at: follow the path's own direction.
+  if (bl::length(toward) < 0.01f) toward = path.directionAt(aim.progress + lookAhead);
   aim.heading = headingOf(toward);
   return aim;
 }

@@ -23,7 +23,7 @@ struct ArrowAim {
 
 // Where the arrow points: a point `lookAhead` metres on along the path from
 // the point nearest the bus (searched onwards from `progress`), or straight
-// at the target once the bus is that close to it. An empty path points at the target.
+// at the target once the route left to it is that short. An empty path points at the target.
 ArrowAim aimArrow(const DrivePath& path, float progress, bl::Vec2 bus, const NavTarget& target,
                   float lookAhead);
 
