@@ -24,9 +24,10 @@ class MMSettings : public bl::Component {
   bl::Ref<Sfx> sfx;
   bl::Ref<bl::Image> steeringControls;  // layout 2
   bl::Ref<bl::Image> buttonControls;    // layout 1
-  bl::Ref<bl::Object> optionsButton;   // opens the panel of the player's other options; optional
   float closedY = 11;                   // canvas units, the panel's anchored y when in
   float openY = 74;                     // canvas units, when out
+  // Opens the panel of the player's other options; optional.
+  bl::Ref<bl::Object> optionsButton;
 
   void SettingsClicked();
   void TurnOffSound();

@@ -58,16 +58,20 @@ std::filesystem::path ghostFile(const std::filesystem::path& dataFolder, int lev
   return dataFolder / "ghosts" / name;
 }
 
-std::string writeGhost(const std::filesystem::path& file, int levelNum, bool easyMode, const PoseTrack& track) {
+std::string writeGhost(const std::filesystem::path& file, int levelNum, bool easyMode,
+                       const PoseTrack& track) {
   nlohmann::json poses = nlohmann::json::array();
   for (const Pose& p : track.samples) {
     poses.push_back({rounded(p.position.x, 1e3), rounded(p.position.y, 1e3), rounded(p.position.z, 1e3),
                      rounded(p.rotation.x, 1e4), rounded(p.rotation.y, 1e4), rounded(p.rotation.z, 1e4),
                      rounded(p.rotation.w, 1e4)});
   }
-  const nlohmann::json doc = {{"format", kFormat},          {"version", kVersion},
-                              {"level", levelNum},          {"mode", modeName(easyMode)},
-                              {"seconds", rounded(track.runSeconds, 1e3)}, {"interval", rounded(track.interval, 1e6)},
+  const nlohmann::json doc = {{"format", kFormat},
+                              {"version", kVersion},
+                              {"level", levelNum},
+                              {"mode", modeName(easyMode)},
+                              {"seconds", rounded(track.runSeconds, 1e3)},
+                              {"interval", rounded(track.interval, 1e6)},
                               {"poses", std::move(poses)}};
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -106,7 +110,8 @@ GhostRead readGhost(const std::filesystem::path& file, int levelNum, bool easyMo
   const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
   if (doc.is_discarded() || !doc.is_object()) return refuse("it is not a JSON object");
   if (stringField(doc, "format") != kFormat) return refuse("it is not a ghost file");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != kVersion)
+  if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+      doc["version"].get<int>() != kVersion)
     return refuse("its version is not " + std::to_string(kVersion));
   if (!doc.contains("level") || !doc["level"].is_number_integer() || doc["level"].get<int>() != levelNum ||
       stringField(doc, "mode") != modeName(easyMode))

@@ -16,7 +16,8 @@ namespace busline {
 std::filesystem::path ghostFile(const std::filesystem::path& dataFolder, int levelNum, bool easyMode);
 
 // Returns "" on success, else what went wrong (naming the file).
-std::string writeGhost(const std::filesystem::path& file, int levelNum, bool easyMode, const PoseTrack& track);
+std::string writeGhost(const std::filesystem::path& file, int levelNum, bool easyMode,
+                       const PoseTrack& track);
 
 struct GhostRead {
   std::optional<PoseTrack> track;  // empty when absent or refused

@@ -27,7 +27,8 @@ void GhostRun::describe(bl::TypeBuilder<GhostRun>& t) {
       .readout("hasBestRun", [](const GhostRun& g) { return g.hasBestRun(); })
       .readout("bestSeconds", [](const GhostRun& g) { return g.bestSeconds(); })
       .readout("ghostShown", [](const GhostRun& g) { return g.ghostShown(); })
-      .readout("recordedPoses", [](const GhostRun& g) { return static_cast<int>(g.recorded().samples.size()); });
+      .readout("recordedPoses",
+               [](const GhostRun& g) { return static_cast<int>(g.recorded().samples.size()); });
 }
 
 void GhostRun::onCreate() {
@@ -98,7 +99,8 @@ void GhostRun::keepIfBest(float seconds) {
     engine().log().warning("GhostRun: the engine has no data folder; the best run is not kept");
     return;
   }
-  const std::string problem = writeGhost(ghostFile(folders->data, levelNum_, easyMode_), levelNum_, easyMode_, track);
+  const std::string problem =
+      writeGhost(ghostFile(folders->data, levelNum_, easyMode_), levelNum_, easyMode_, track);
   if (!problem.empty()) {
     engine().log().warning("GhostRun: the best run is not kept: " + problem);
     return;

@@ -29,9 +29,10 @@ class HUDSettings : public bl::Component {
   bl::Ref<bl::Image> buttonControls;    // layout 1's choice
   std::vector<bl::Ref<bl::Object>> controls;
   bl::Ref<InputManager> inputManager;
-  bl::Ref<bl::Object> optionsButton;  // opens the panel of the player's other options; optional
   float closedWidth = 225;  // canvas units
   float openWidth = 900;
+  // Opens the panel of the player's other options; optional.
+  bl::Ref<bl::Object> optionsButton;
 
   void SettingsClicked();
   void TurnOffSound();

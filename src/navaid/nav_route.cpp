@@ -11,7 +11,8 @@ constexpr float kSearchAhead = 40;  // m ahead searched in one frame
 
 }  // namespace
 
-ArrowAim aimArrow(const DrivePath& path, float progress, bl::Vec2 bus, const NavTarget& target, float lookAhead) {
+ArrowAim aimArrow(const DrivePath& path, float progress, bl::Vec2 bus, const NavTarget& target,
+                  float lookAhead) {
   ArrowAim aim;
   aim.progress = progress;
   if (path.empty()) {

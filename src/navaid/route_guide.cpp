@@ -128,8 +128,8 @@ std::optional<NavTarget> RouteGuide::currentTarget() {
 }
 
 void RouteGuide::everyFrame() {
-  const bool wanted = PlayerOptions(engine()).on(Option::NavAid) && !Constants::isLevelComplete &&
-                      !Constants::isLevelFail;
+  const bool wanted =
+      PlayerOptions(engine()).on(Option::NavAid) && !Constants::isLevelComplete && !Constants::isLevelFail;
   if (!wanted || !findParts()) {
     show(false);
     return;

@@ -28,14 +28,14 @@ struct CityModel;
 
 class RouteGuide : public bl::Component {
  public:
-  float arrowHeight = 4.4f;      // m above the bus's origin
+  float arrowHeight = 4.4f;        // m above the bus's origin
   float lowestArrowHeight = 3.7f;  // m: lowest it goes to stay clear of a countdown panel
-  float arrowTilt = -30;         // deg about its right axis: its tip lifts to face the chase camera behind and above
-  float lookAhead = 14;          // m along the route the arrow points to
-  float strayDistance = 15;      // m off the route that makes it planned again
-  float mapLineHeight = 45;      // m, above the roofs for the mini-map's camera
-  float mapLineWidth = 4;        // m
-  int mapLayer = 30;             // object layer only the mini-map's camera draws, 0..31
+  float arrowTilt = -30;  // deg about its right axis: its tip lifts to face the chase camera behind and above
+  float lookAhead = 14;   // m along the route the arrow points to
+  float strayDistance = 15;  // m off the route that makes it planned again
+  float mapLineHeight = 45;  // m, above the roofs for the mini-map's camera
+  float mapLineWidth = 4;    // m
+  int mapLayer = 30;         // object layer only the mini-map's camera draws, 0..31
 
   // What it points at now, if anything.
   const std::optional<NavTarget>& target() const { return target_; }

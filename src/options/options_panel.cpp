@@ -58,8 +58,8 @@ void optionsButton(bl::Engine& engine, const std::string& name, bl::Object& pare
   image->type = bl::ImageType::Sliced;
   auto* button = o.addComponent<bl::Button>();
   button->onClick().add(std::move(onClick));
-  bl::Text* text = optionsText(engine, "Caption", o, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, caption, size,
-                               bl::TextAnchor::MiddleCenter);
+  bl::Text* text = optionsText(engine, "Caption", o, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, caption,
+                               size, bl::TextAnchor::MiddleCenter);
   text->color = bl::Color::white();
 }
 
@@ -99,34 +99,40 @@ void OptionsPanel::buildRows() {
   optionsText(e, "Title", object(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, kTitleHeight - 10}}, "Options",
               fontSize * 1.4f, bl::TextAnchor::MiddleCenter);
   bl::Object& rows =
-      optionsElement(e, "Rows", object(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTitleHeight}, {-40, rowCount * rowHeight}})
+      optionsElement(e, "Rows", object(),
+                     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kTitleHeight}, {-40, rowCount * rowHeight}})
           ->object();
   int i = 0;
   for (const OptionInfo& info : optionTable()) {
     if (info.option == Option::TiltCentre) continue;  // set by the tilt button below
     bl::Object& row =
-        optionsElement(e, info.key, rows, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -i * rowHeight}, {0, rowHeight}})->object();
+        optionsElement(e, info.key, rows, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -i * rowHeight}, {0, rowHeight}})
+            ->object();
     ++i;
     optionsText(e, "Label", row, {{0, 0}, {0.55f, 1}, {0, 0.5f}, {10, 0}, {0, 0}}, info.label, fontSize,
                 bl::TextAnchor::MiddleLeft);
-    bl::Text* value = optionsText(e, "Value", row, {{0.55f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kButtonWidth - 40, 0}},
-                                  "", fontSize, bl::TextAnchor::MiddleCenter);
+    bl::Text* value =
+        optionsText(e, "Value", row, {{0.55f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kButtonWidth - 40, 0}},
+                    "", fontSize, bl::TextAnchor::MiddleCenter);
     rows_.push_back({info.option, value});
     const std::string key = info.key;
     const bl::Ref<OptionsPanel> self(this);
     const float buttonHeight = rowHeight - 10;
     if (info.kind == OptionKind::Switch) {
-      optionsButton(e, "Flip", row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {2 * kButtonWidth + 10, buttonHeight}},
+      optionsButton(e, "Flip", row,
+                    {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {2 * kButtonWidth + 10, buttonHeight}},
                     "Switch", fontSize * 0.8f, [self, key] {
                       if (self) self->Flip(key);
                     });
     } else {
-      optionsButton(e, "Lower", row, {{0.55f, 0.5f}, {0.55f, 0.5f}, {0, 0.5f}, {10, 0}, {kButtonWidth, buttonHeight}}, "-",
+      optionsButton(e, "Lower", row,
+                    {{0.55f, 0.5f}, {0.55f, 0.5f}, {0, 0.5f}, {10, 0}, {kButtonWidth, buttonHeight}}, "-",
                     fontSize, [self, key] {
                       if (self) self->Lower(key);
                     });
-      optionsButton(e, "Raise", row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {kButtonWidth, buttonHeight}}, "+",
-                    fontSize, [self, key] {
+      optionsButton(e, "Raise", row,
+                    {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {kButtonWidth, buttonHeight}}, "+", fontSize,
+                    [self, key] {
                       if (self) self->Raise(key);
                     });
     }
@@ -149,7 +155,8 @@ bool OptionsPanel::known(const std::string& key, Option& option, const char* wha
       return true;
     }
   }
-  engine().log().error("OptionsPanel on '" + object().path() + "': " + what + " of an unknown option '" + key + "'");
+  engine().log().error("OptionsPanel on '" + object().path() + "': " + what + " of an unknown option '" +
+                       key + "'");
   return false;
 }
 

@@ -55,8 +55,8 @@ int PlayerOptions::set(Option option, int value) {
   const OptionInfo& info = optionInfo(option);
   const int kept = std::clamp(value, info.min, info.max);
   if (!store_) {
-    log_.warning(std::string("options: the engine has no store; \"") + info.key + "\" = " +
-                 std::to_string(kept) + " is not kept");
+    log_.warning(std::string("options: the engine has no store; \"") + info.key +
+                 "\" = " + std::to_string(kept) + " is not kept");
     return kept;
   }
   store_->setInt(info.key, kept);

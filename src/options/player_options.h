@@ -17,17 +17,17 @@ class Log;
 namespace busline {
 
 enum class Option {
-  SteerSensitivity,  // percent of the on-screen steering's deflection
-  SteerDeadZone,     // percent of the steering's travel that reads as centred
-  TiltSensitivity,   // percent of the tilt's deflection
-  TiltCentre,        // thousandths of g of sideways tilt that read as straight ahead
-  GamePad,           // 1: a connected game pad takes over from the on-screen controls
-  ReducedShake,      // 1: crashes and blasts shake the camera a quarter as far
-  LargeText,         // 1: interface text a quarter larger
+  SteerSensitivity,    // percent of the on-screen steering's deflection
+  SteerDeadZone,       // percent of the steering's travel that reads as centred
+  TiltSensitivity,     // percent of the tilt's deflection
+  TiltCentre,          // thousandths of g of sideways tilt that read as straight ahead
+  GamePad,             // 1: a connected game pad takes over from the on-screen controls
+  ReducedShake,        // 1: crashes and blasts shake the camera a quarter as far
+  LargeText,           // 1: interface text a quarter larger
   ColourBlindPalette,  // 1: gates, bays and arrows in colours told apart with any colour vision
-  FrameCap30,        // 1: at most 30 frames a second, to save battery
-  Ghost,             // 1: the ghost of the best run drives alongside
-  NavAid,            // 1: the arrow above the bus and the route on the mini-map
+  FrameCap30,          // 1: at most 30 frames a second, to save battery
+  Ghost,               // 1: the ghost of the best run drives alongside
+  NavAid,              // 1: the arrow above the bus and the route on the mini-map
 };
 constexpr int kOptionCount = 11;
 
@@ -43,9 +43,9 @@ struct OptionInfo {
   const char* key;    // the saved key
   const char* label;  // what the settings panel calls it
   OptionKind kind;
-  int absent;         // the value when the key is not saved
-  int min, max;       // values kept; a saved value outside is brought inside
-  int step;           // one press of the panel's - or + button
+  int absent;    // the value when the key is not saved
+  int min, max;  // values kept; a saved value outside is brought inside
+  int step;      // one press of the panel's - or + button
 };
 
 // Every option, in the order the settings panel lists them.

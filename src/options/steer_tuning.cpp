@@ -8,7 +8,8 @@
 namespace busline {
 
 SteerTuning SteerTuning::from(const PlayerOptions& options) {
-  return {options.steerSensitivity(), options.steerDeadZone(), options.tiltSensitivity(), options.tiltCentre()};
+  return {options.steerSensitivity(), options.steerDeadZone(), options.tiltSensitivity(),
+          options.tiltCentre()};
 }
 
 float shapeTouchSteering(float steer, const SteerTuning& tuning) {

@@ -52,7 +52,8 @@ TEST(GhostNavaidRun, TheGhostAndTheArrowShowAndTheOptionsPanelSwitchesThemOff) {
 
   EXPECT_EQ(e2e::sampleAt(report, kGhostNavaidAids, "ghostShown", 20), true);
   EXPECT_EQ(e2e::sampleAt(report, kGhostNavaidAids, "arrowShown", 20), true);
-  EXPECT_GT(e2e::sampleAt(report, kGhostNavaidAids, "routeLength", 20).get<double>(), 20) << "a route was planned";
+  EXPECT_GT(e2e::sampleAt(report, kGhostNavaidAids, "routeLength", 20).get<double>(), 20)
+      << "a route was planned";
   EXPECT_EQ(e2e::sampleAt(report, kGhostNavaidAids, "ghostShown", 24), false);
   EXPECT_EQ(e2e::sampleAt(report, kGhostNavaidAids, "arrowShown", 24), false);
   EXPECT_EQ(report["savedKeys"]["Ghost"], 0);

@@ -98,7 +98,8 @@ TEST(GhostFile, ADamagedFileIsRefusedWithItsReason) {
     const GhostRead read = readGhost(file, 2, false);
     EXPECT_FALSE(read.track);
     EXPECT_NE(read.problem.find(c.reason), std::string::npos) << read.problem;
-    EXPECT_NE(read.problem.find("level02-pro.json"), std::string::npos) << "the file is named: " << read.problem;
+    EXPECT_NE(read.problem.find("level02-pro.json"), std::string::npos)
+        << "the file is named: " << read.problem;
   }
 }
 

@@ -146,13 +146,15 @@ TEST(GhostRun, ADamagedBestRunIsIgnoredWithAWarningAndReplacedByTheNextCompleted
   test::ScratchFolder data;
   const auto file = ghostFile(data.path(), 4, true);
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << R"({"format": "busline ghost", "version": 1, "level": 4, "mode": "easy", "poses": [)";
+  std::ofstream(file)
+      << R"({"format": "busline ghost", "version": 1, "level": 4, "mode": "easy", "poses": [)";
   Constants::resetForTests();
   GhostFixture g(data.path());
   EXPECT_FALSE(g.ghost->hasBestRun());
   bool warned = false;
   for (const auto& e : g.f.engine.log().entries()) {
-    warned = warned || (e.level == bl::LogLevel::Warning && e.text.find("level04-easy.json") != std::string::npos);
+    warned =
+        warned || (e.level == bl::LogLevel::Warning && e.text.find("level04-easy.json") != std::string::npos);
   }
   EXPECT_TRUE(warned) << "the warning names the file";
   EXPECT_EQ(g.f.errors(), 0);

@@ -43,12 +43,9 @@ TEST(OptionsEffects, EachScreenWideOptionTakesEffectAndGoesBack) {
     bool colourBlindGate;
   };
   const Step steps[] = {
-      {Option::FrameCap30, 1, 30, 32, false},
-      {Option::LargeText, 1, 30, 40, false},
-      {Option::ColourBlindPalette, 1, 30, 40, true},
-      {Option::LargeText, 0, 30, 32, true},
-      {Option::FrameCap30, 0, 0, 32, true},
-      {Option::ColourBlindPalette, 0, 0, 32, false},
+      {Option::FrameCap30, 1, 30, 32, false},        {Option::LargeText, 1, 30, 40, false},
+      {Option::ColourBlindPalette, 1, 30, 40, true}, {Option::LargeText, 0, 30, 32, true},
+      {Option::FrameCap30, 0, 0, 32, true},          {Option::ColourBlindPalette, 0, 0, 32, false},
   };
   PlayerOptions options(f.engine);
   for (const Step& s : steps) {
@@ -102,7 +99,8 @@ TEST(OptionsPanel, ItsButtonsSaveEachOptionAndShowTheNewValue) {
     button->object().getComponent<bl::Button>()->click();
     EXPECT_EQ(PlayerOptions(f.engine).get(p.option), p.saved);
     const std::string row = std::string(p.button).substr(0, std::string(p.button).rfind('/'));
-    EXPECT_EQ(panelObject->transform().find(row + "/Value")->object().getComponent<bl::Text>()->text(), p.shown);
+    EXPECT_EQ(panelObject->transform().find(row + "/Value")->object().getComponent<bl::Text>()->text(),
+              p.shown);
   }
 
   // The phone held tilted to the right becomes straight ahead.

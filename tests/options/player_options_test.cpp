@@ -21,18 +21,29 @@ TEST(PlayerOptions, AbsentKeysReadAsTheirDefaultsAndTheOlderKeysAreUntouched) {
     Option option;
     int absent;
   };
-  const Case cases[] = {{Option::SteerSensitivity, 100}, {Option::SteerDeadZone, 0}, {Option::TiltSensitivity, 100},
-                        {Option::TiltCentre, 0},         {Option::GamePad, 1},       {Option::ReducedShake, 0},
-                        {Option::LargeText, 0},          {Option::ColourBlindPalette, 0}, {Option::FrameCap30, 0},
-                        {Option::Ghost, 1},              {Option::NavAid, 1}};
+  const Case cases[] = {{Option::SteerSensitivity, 100},
+                        {Option::SteerDeadZone, 0},
+                        {Option::TiltSensitivity, 100},
+                        {Option::TiltCentre, 0},
+                        {Option::GamePad, 1},
+                        {Option::ReducedShake, 0},
+                        {Option::LargeText, 0},
+                        {Option::ColourBlindPalette, 0},
+                        {Option::FrameCap30, 0},
+                        {Option::Ghost, 1},
+                        {Option::NavAid, 1}};
   test::LevelFixture f;
   const PlayerOptions options(f.engine);
   for (const Case& c : cases) EXPECT_EQ(options.get(c.option), c.absent) << optionInfo(c.option).key;
 
   // Every option has a key of its own, and none is one the game saved before.
-  const std::set<std::string> older = {"Sfx", "Mfx", "Controls", "Car", "Money", "Unlocked Levels", "Medals",
-                                       "DidRate", "RateCount", "FirstTimeGamePlayAd", "First show",
-                                       "For First Time", "Img Num"};
+  const std::set<std::string> older = {"Sfx",        "Mfx",
+                                       "Controls",   "Car",
+                                       "Money",      "Unlocked Levels",
+                                       "Medals",     "DidRate",
+                                       "RateCount",  "FirstTimeGamePlayAd",
+                                       "First show", "For First Time",
+                                       "Img Num"};
   std::set<std::string> keys;
   for (const OptionInfo& info : optionTable()) {
     EXPECT_EQ(older.count(info.key), 0u) << info.key;
@@ -45,9 +56,12 @@ TEST(PlayerOptions, ValuesAreKeptInRangeWhenWrittenAndWhenReadFromADamagedSave) 
     Option option;
     int written, kept;
   };
-  const Case cases[] = {{Option::SteerSensitivity, 150, 150}, {Option::SteerSensitivity, 900, 200},
-                        {Option::SteerSensitivity, -5, 50},   {Option::SteerDeadZone, 60, 40},
-                        {Option::TiltCentre, -3000, -1000},   {Option::Ghost, 7, 1},
+  const Case cases[] = {{Option::SteerSensitivity, 150, 150},
+                        {Option::SteerSensitivity, 900, 200},
+                        {Option::SteerSensitivity, -5, 50},
+                        {Option::SteerDeadZone, 60, 40},
+                        {Option::TiltCentre, -3000, -1000},
+                        {Option::Ghost, 7, 1},
                         {Option::NavAid, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(optionInfo(c.option).key) + " = " + std::to_string(c.written));
@@ -107,20 +121,16 @@ TEST(SteerTuning, TouchSteeringLosesItsDeadZoneAndScalesTheRest) {
     float sensitivity, deadZone, in, out;
   };
   const Case cases[] = {
-      {1, 0, 0.5f, 0.5f},      // the defaults change nothing
-      {1, 0, -1, -1},
-      {1, 0.2f, 0.1f, 0},      // inside the dead zone: straight on
-      {1, 0.2f, -0.2f, 0},
-      {1, 0.2f, 0.6f, 0.5f},   // the rest is stretched back to full travel
-      {1, 0.2f, -1, -1},       // full deflection still steers fully
-      {2, 0, 0.3f, 0.6f},
-      {2, 0, 0.8f, 1},         // never past full lock
-      {0.5f, 0, -1, -0.5f},
-      {1.5f, 0.2f, 0.6f, 0.75f},
+      {1, 0, 0.5f, 0.5f},                           // the defaults change nothing
+      {1, 0, -1, -1},       {1, 0.2f, 0.1f, 0},     // inside the dead zone: straight on
+      {1, 0.2f, -0.2f, 0},  {1, 0.2f, 0.6f, 0.5f},  // the rest is stretched back to full travel
+      {1, 0.2f, -1, -1},                            // full deflection still steers fully
+      {2, 0, 0.3f, 0.6f},   {2, 0, 0.8f, 1},        // never past full lock
+      {0.5f, 0, -1, -0.5f}, {1.5f, 0.2f, 0.6f, 0.75f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("sensitivity " + std::to_string(c.sensitivity) + ", dead zone " + std::to_string(c.deadZone) +
-                 ", in " + std::to_string(c.in));
+    SCOPED_TRACE("sensitivity " + std::to_string(c.sensitivity) + ", dead zone " +
+                 std::to_string(c.deadZone) + ", in " + std::to_string(c.in));
     const SteerTuning tuning{c.sensitivity, c.deadZone, 1, 0};
     EXPECT_NEAR(shapeTouchSteering(c.in, tuning), c.out, 1e-5f);
   }
@@ -132,11 +142,8 @@ TEST(SteerTuning, TiltIsReadFromTheCalibratedCentreWithItsSensitivity) {
     float sensitivity, centre, accelerationX, out;
   };
   const Case cases[] = {
-      {1, 0, 0.3f, 0.3f},
-      {1, 0.3f, 0.3f, 0},       // held at the calibrated tilt: straight on
-      {1, 0.3f, 0.1f, -0.2f},
-      {2, 0.3f, 0.5f, 0.4f},
-      {2, 0, 0.9f, 1},          // clamped to full lock
+      {1, 0, 0.3f, 0.3f},       {1, 0.3f, 0.3f, 0},  // held at the calibrated tilt: straight on
+      {1, 0.3f, 0.1f, -0.2f},   {2, 0.3f, 0.5f, 0.4f}, {2, 0, 0.9f, 1},  // clamped to full lock
       {0.5f, -0.2f, -1, -0.4f},
   };
   for (const Case& c : cases) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "options/player_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
-#include "options/player_options.h"
 #include "platform/ui/image.h"
 #include "state/constants.h"
 #include "state/saved_progress.h"
@@ -130,7 +130,8 @@ void InputManager::openPauseOnFocusLoss() {
   const bl::Input* input = engine().system<bl::Input>();
   if (!input || !input->focusLost()) return;
   // A player who switched away must come back to a held game, not a crashed bus.
-  if (Constants::isLevelFail || Constants::isLevelComplete || !pauseDialog || pauseDialog->activeSelf()) return;
+  if (Constants::isLevelFail || Constants::isLevelComplete || !pauseDialog || pauseDialog->activeSelf())
+    return;
   pauseDialog->setActive(true);
   pauseDialog->sendMessage("PauseClicked", {}, true);
 }
@@ -154,7 +155,8 @@ DriveInput InputManager::driveInput() const {
 void InputManager::steer(float dt) {
   if (padDriving_) {
     // The pad's stick is the "Horizontal" axis, whatever the on-screen layout.
-    steerValue = inputRules::buttonSteering(steerValue, false, false, axis("Horizontal"), inputRules::buttonSteps(dt));
+    steerValue =
+        inputRules::buttonSteering(steerValue, false, false, axis("Horizontal"), inputRules::buttonSteps(dt));
     return;
   }
   switch (controlNum) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "options/steer_tuning.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -24,7 +25,6 @@
 #include "state/sfx.h"
 #include "vehicle/car_control.h"
 #include "vehicle/drive_input.h"
-#include "options/steer_tuning.h"
 #include "vehicle/input/input_rules.h"
 
 namespace busline {
