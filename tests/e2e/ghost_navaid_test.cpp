@@ -61,5 +61,31 @@ TEST(GhostNavaidRun, TheGhostAndTheArrowShowAndTheOptionsPanelSwitchesThemOff) {
   EXPECT_EQ(e2e::sampleAt(report, "Canvas/Pause", "activeSelf", 26), true) << "losing the focus pauses";
 }
 
+TEST(GhostNavaidRun, TheMainMenusSettingsOpenTheSameOptionsAndTheyTakeEffectAtOnce) {
+  std::string script;
+  // After the menu's first fly-over, when its buttons take clicks.
+  script += e2e::click(12, "Canvas/Menu/Settings/SettingButton");
+  script += e2e::click(13, "Canvas/Menu/Settings/Panel/MoreOptions");
+  script += e2e::sample(14, "Canvas/Options", "Object", "activeSelf");
+  script += e2e::sample(14, "Canvas/Options/Title", "Text", "fontSize");
+  script += e2e::click(14.5, "Canvas/Options/Rows/Large Text/Flip");
+  script += e2e::sample(15, "Canvas/Options/Title", "Text", "fontSize");
+  const std::string file = e2e::tempPath("ghost-navaid-menu.jsonl");
+  e2e::writeFile(file, script);
+  // A fresh install: the switch starts off.
+  const std::string data = e2e::tempPath("ghost-navaid-menu-data");
+  std::filesystem::remove_all(data);
+  auto r = e2e::runBusline({"--headless", "--scene", "MainMenu", "--seconds", "15.5", "--script", file,
+                            "--data-dir", data, "--report", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json report = e2e::parseReport(r);
+  EXPECT_EQ(report["errors"], json::array());
+  EXPECT_EQ(e2e::sampleAt(report, "Canvas/Options", "activeSelf", 14), true);
+  const double before = e2e::sampleAt(report, "Canvas/Options/Title", "fontSize", 14).get<double>();
+  EXPECT_DOUBLE_EQ(e2e::sampleAt(report, "Canvas/Options/Title", "fontSize", 15).get<double>(),
+                   before * 1.25);
+  EXPECT_EQ(report["savedKeys"]["Large Text"], 1);
+}
+
 }  // namespace
 }  // namespace busline
