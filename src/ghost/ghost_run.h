@@ -27,7 +27,7 @@ class TimeScript;
 class GhostRun : public bl::Component {
  public:
   bl::Ref<TimeScript> timer;                 // the level's stopwatch; empty: the object "Time"
-  bl::Color tint{0.75f, 0.9f, 1.0f, 0.35f};  // multiplies the bus's colours; alpha = how solid
+  bl::Color tint{0.6f, 0.85f, 1.0f, 0.5f};  // multiplies the bus's colours; alpha = how solid
   float sampleInterval = 0.1f;               // s of stopwatch time between recorded poses
 
   bool hasBestRun() const { return best_.has_value(); }
