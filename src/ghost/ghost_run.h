@@ -26,9 +26,9 @@ class TimeScript;
 
 class GhostRun : public bl::Component {
  public:
-  bl::Ref<TimeScript> timer;                 // the level's stopwatch; empty: the object "Time"
+  bl::Ref<TimeScript> timer;                // the level's stopwatch; empty: the object "Time"
   bl::Color tint{0.6f, 0.85f, 1.0f, 0.5f};  // multiplies the bus's colours; alpha = how solid
-  float sampleInterval = 0.1f;               // s of stopwatch time between recorded poses
+  float sampleInterval = 0.1f;              // s of stopwatch time between recorded poses
 
   bool hasBestRun() const { return best_.has_value(); }
   float bestSeconds() const { return best_ ? best_->runSeconds : 0; }
