@@ -57,6 +57,7 @@ void RouteGuide::describe(bl::TypeBuilder<RouteGuide>& t) {
       .field("strayDistance", &RouteGuide::strayDistance)
       .field("mapLineHeight", &RouteGuide::mapLineHeight)
       .field("mapLineWidth", &RouteGuide::mapLineWidth)
+      .field("countdownPanel", &RouteGuide::countdownPanel)
       .field("mapLayer", &RouteGuide::mapLayer)
       .readout("arrowShown", [](const RouteGuide& g) { return g.arrowShown(); })
       .readout("arrowHeading", [](const RouteGuide& g) { return g.arrowHeading(); })
@@ -215,8 +216,8 @@ void RouteGuide::placeArrow(Vec2 bus, float busY) {
   show(true);
   const bl::Quat turn = bl::fromEuler({arrowTilt, aim_.heading, 0});
   // Lowered towards the roof while it would sit on a countdown panel; hidden if even that does not clear it.
-  bl::Object* panel = engine().find("Countdown");
-  auto* rect = panel ? panel->getComponent<bl::RectTransform>() : nullptr;
+  bl::RectTransform* rect =
+      countdownPanel && countdownPanel->object().activeInHierarchy() ? countdownPanel.get() : nullptr;
   bl::Camera* camera = rect ? bl::Camera::main(engine()) : nullptr;
   float height = arrowHeight;
   if (camera) {

@@ -16,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/rect_transform.h"
 
 namespace bl {
 class Material;
@@ -35,7 +36,9 @@ class RouteGuide : public bl::Component {
   float strayDistance = 15;  // m off the route that makes it planned again
   float mapLineHeight = 45;  // m, above the roofs for the mini-map's camera
   float mapLineWidth = 4;    // m
-  int mapLayer = 30;         // object layer only the mini-map's camera draws, 0..31
+  // The bomb's and the police's countdown panel, which the arrow keeps clear of; optional.
+  bl::Ref<bl::RectTransform> countdownPanel;
+  int mapLayer = 30;  // object layer only the mini-map's camera draws, 0..31
 
   // What it points at now, if anything.
   const std::optional<NavTarget>& target() const { return target_; }
