@@ -47,7 +47,8 @@ void GhostRun::onFirstFrame() {
 }
 
 void GhostRun::onDestroy() {
-  if (ghost_) engine().destroy(ghost_.get());
+  // The ghost is a scene root of its own: it goes with this component, unless the scene takes both.
+  if (ghost_ && !ghost_->isDestroying()) engine().destroy(ghost_.get());
 }
 
 bool GhostRun::ghostShown() const {
