@@ -25,7 +25,9 @@ using bl::Vec3;
 
 namespace {
 
-constexpr float kPanelMargin = 24;  // px kept between the arrow and a countdown panel
+constexpr float kPanelMargin = 24;              // px kept between the arrow and a countdown panel
+const Vec3 kArrowTip{0, 0.2f, 1.6f};            // m, the arrow's tip from its middle, in its own axes
+constexpr float kArrowScaleBesidePanel = 0.6f;  // of its size, while a countdown panel shows
 
 // A flat arrow pointing along +z, 0.35 m thick; the one leading to a bay
 // carries a square block at its tail, so the two differ in shape, not only colour.
@@ -215,25 +217,34 @@ void RouteGuide::hideMapLineFromOtherCameras() {
 void RouteGuide::placeArrow(Vec2 bus, float busY) {
   show(true);
   const bl::Quat turn = bl::fromEuler({arrowTilt, aim_.heading, 0});
-  // Lowered towards the roof while it would sit on a countdown panel; hidden if even that does not clear it.
+  // While a countdown panel shows, the arrow shrinks and sinks towards the roof until it clears the
+  // panel on screen; if even that does not clear it, it stays hidden rather than cover the count.
   bl::RectTransform* rect =
       countdownPanel && countdownPanel->object().activeInHierarchy() ? countdownPanel.get() : nullptr;
   bl::Camera* camera = rect ? bl::Camera::main(engine()) : nullptr;
   float height = arrowHeight;
+  float scale = 1;
   if (camera) {
+    scale = kArrowScaleBesidePanel;
     bl::Rect area = rect->screenRect();
     area = {area.x - kPanelMargin, area.y - kPanelMargin, area.width + 2 * kPanelMargin,
             area.height + 2 * kPanelMargin};
+    // Its tip rises above its middle on screen: both must stay out of the panel.
     auto covers = [&](float h) {
-      const Vec3 screen = camera->worldToScreenPoint({bus.x, busY + h, bus.y});
-      return screen.z > 0 && area.contains({screen.x, screen.y});
+      const Vec3 middle{bus.x, busY + h, bus.y};
+      for (const Vec3 at : {middle, middle + turn * (kArrowTip * scale)}) {
+        const Vec3 screen = camera->worldToScreenPoint(at);
+        if (screen.z > 0 && area.contains({screen.x, screen.y})) return true;
+      }
+      return false;
     };
-    while (height > lowestArrowHeight && covers(height)) height -= 0.2f;
+    while (height > lowestArrowHeight && covers(height)) height -= 0.1f;
     if (covers(height)) {
       show(false);
       return;
     }
   }
+  arrow_->transform().setLocalScale({scale, scale, scale});
   arrow_->transform().setPose({bus.x, busY + height, bus.y}, turn);
 }
 

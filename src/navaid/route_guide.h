@@ -30,7 +30,7 @@ struct CityModel;
 class RouteGuide : public bl::Component {
  public:
   float arrowHeight = 4.4f;        // m above the bus's origin
-  float lowestArrowHeight = 3.7f;  // m: lowest it goes to stay clear of a countdown panel
+  float lowestArrowHeight = 3.5f;  // m: lowest it goes to stay clear of a countdown panel
   float arrowTilt = -30;  // deg about its right axis: its tip lifts to face the chase camera behind and above
   float lookAhead = 14;   // m along the route the arrow points to
   float strayDistance = 15;  // m off the route that makes it planned again
