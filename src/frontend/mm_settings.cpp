@@ -30,6 +30,7 @@ void MMSettings::describe(bl::TypeBuilder<MMSettings>& t) {
       .field("sfx", &MMSettings::sfx)
       .field("steeringControls", &MMSettings::steeringControls)
       .field("buttonControls", &MMSettings::buttonControls)
+      .field("optionsButton", &MMSettings::optionsButton)
       .field("closedY", &MMSettings::closedY)
       .field("openY", &MMSettings::openY)
       .readout("panelOpened", [](const MMSettings& s) { return s.panelOpened; })
@@ -110,6 +111,7 @@ void MMSettings::SettingsClicked() {
     ScaleInAnim(soundBtnsContainer.get(), 0.15f);
     ScaleInAnim(objectOf(steeringControls), 0.25f);
     ScaleInAnim(objectOf(buttonControls), 0.35f);
+    ScaleInAnim(optionsButton.get(), 0.45f);
   }
   panelOpened = !panelOpened;
   if (!tweens) {

@@ -26,6 +26,8 @@ class MMSettings : public bl::Component {
   bl::Ref<bl::Image> buttonControls;    // layout 1
   float closedY = 11;                   // canvas units, the panel's anchored y when in
   float openY = 74;                     // canvas units, when out
+  // Opens the panel of the player's other options; optional.
+  bl::Ref<bl::Object> optionsButton;
 
   void SettingsClicked();
   void TurnOffSound();

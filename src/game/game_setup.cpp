@@ -18,6 +18,7 @@
 #include "levelend/level_fail_types.h"
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
+#include "options/options_types.h"
 #include "platform/core/engine.h"
 #include "props/prop_types.h"
 #include "replay/replay_types.h"
@@ -59,6 +60,7 @@ void registerGame(bl::Engine& engine) {
   registerCaptureTypes(engine);
   registerPropTypes(engine);
   registerSecondDriveTypes(engine);
+  registerPlayerAidTypes(engine);
 }
 
 bl::AppHooks gameHooks() {

@@ -29,6 +29,7 @@ void HUDSettings::describe(bl::TypeBuilder<HUDSettings>& t) {
       .field("buttonControls", &HUDSettings::buttonControls)
       .field("controls", &HUDSettings::controls)
       .field("inputManager", &HUDSettings::inputManager)
+      .field("optionsButton", &HUDSettings::optionsButton)
       .field("closedWidth", &HUDSettings::closedWidth)
       .field("openWidth", &HUDSettings::openWidth)
       .readout("panelOpened", [](const HUDSettings& h) { return h.panelOpened; })
@@ -128,6 +129,7 @@ void HUDSettings::SettingsClicked() {
     if (tweens && gear)
       tweens->rotateAroundZ(gear, 90, kTurnSeconds).setDelay(0.1f).setEase(bl::Ease::SineOut);
     widthTween(openWidth, closedWidth, 0.1f);
+    scaleOut(optionsButton, 0);
     scaleOut(buttons, 0);
     scaleOut(steering, 0.1f);
     scaleOut(soundBtnsContainer, 0.2f);
@@ -137,6 +139,7 @@ void HUDSettings::SettingsClicked() {
     scaleIn(soundBtnsContainer, 0.15f);
     scaleIn(steering, 0.25f);
     scaleIn(buttons, 0.35f);
+    scaleIn(optionsButton, 0.45f);
   }
   panelOpened = !panelOpened;
   if (tweens) {

@@ -31,6 +31,8 @@ class HUDSettings : public bl::Component {
   bl::Ref<InputManager> inputManager;
   float closedWidth = 225;  // canvas units
   float openWidth = 900;
+  // Opens the panel of the player's other options; optional.
+  bl::Ref<bl::Object> optionsButton;
 
   void SettingsClicked();
   void TurnOffSound();

@@ -245,6 +245,8 @@ void Input::onBeginFrame() {
     d.held = c.held;
   }
   changes_.clear();
+  focusLost_ = focusLostPending_;
+  focusLostPending_ = false;
   pointers_.beginFrame();
   for (auto& pad : pads_) pad->frameAxes = pad->axes;
 
@@ -354,6 +356,14 @@ void Input::openPad(int deviceIndex) {
     return;
   }
   findPad(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle)), true)->handle = handle;
+}
+
+int Input::padsConnected() const {
+  int open = 0;
+  for (const auto& pad : pads_) {
+    if (pad->handle) ++open;
+  }
+  return open;
 }
 
 Input::Pad* Input::findPad(int instanceId, bool create) {
@@ -482,11 +492,15 @@ void Input::handleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();  // no key stays stuck
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        releaseEverything();  // no key stays stuck
+        focusLostPending_ = true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onWindowResized(event.window.windowID);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       releaseEverything();
+      focusLostPending_ = true;
       break;
     default:
       break;

@@ -86,6 +86,13 @@ class Input : public EngineSystem {
   void openDevices();
   void handleEvent(const SDL_Event& event);
 
+  // Game pads open now (plugged in and recognised).
+  int padsConnected() const;
+  // The window stopped being the one the player types and taps into, this frame.
+  bool focusLost() const { return focusLost_; }
+  // Scripted: the window loses its focus, as if the player switched away.
+  void loseFocus() { focusLostPending_ = true; }
+
   // Scripted input, through the same paths as the devices.
   void pressKey(std::string_view name);
   void releaseKey(std::string_view name);
@@ -98,6 +105,8 @@ class Input : public EngineSystem {
 
  private:
   bool gameInputHeld_ = false;
+  bool focusLost_ = false;
+  bool focusLostPending_ = false;
 
   struct Digital {
     bool held = false, down = false, up = false;

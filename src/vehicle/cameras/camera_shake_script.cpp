@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "options/player_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 
@@ -16,6 +17,7 @@ void CameraShakeScript::ShakeCamera() {
   }
   shakeDuration = camShakeDuration;
   canShake = true;
+  shakeScale_ = PlayerOptions(engine()).on(Option::ReducedShake) ? kReducedShakeScale : 1.0f;
 }
 
 void CameraShakeScript::onCreate() {
@@ -33,7 +35,7 @@ void CameraShakeScript::everyFrame() {
     canShake = false;
     return;
   }
-  shakenPos_ = originalPos + engine().random().insideUnitSphere() * shakeAmount;
+  shakenPos_ = originalPos + engine().random().insideUnitSphere() * (shakeAmount * shakeScale_);
   camTransform->transform().setLocalPosition(shakenPos_);
   float factor = decreaseFactor;
   if (!(factor > 0)) {

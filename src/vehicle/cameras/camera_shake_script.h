@@ -35,6 +35,7 @@ class CameraShakeScript : public bl::Component {
   bool canShake = false;
   float camShakeDuration = 0;  // s, the configured duration
   bl::Vec3 shakenPos_;         // where the last jump put the camera
+  float shakeScale_ = 1;       // part of shakeAmount this shake moves, from the player's options
   bool reportedFactor_ = false;
 };
 

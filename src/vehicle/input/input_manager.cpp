@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "options/player_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
@@ -60,8 +61,10 @@ void InputManager::takeChosenBus() {
 }
 
 void InputManager::everyFrame() {
+  followOptions();
   handleKeys();
   handleBackKey();
+  openPauseOnFocusLoss();
   // The slow-motion key freezes the bus on its last input. Once time runs at
   // its normal pace again, by whatever means (the key, the button, a resumed
   // pause, a restart), the bus must be driven again or it keeps its last
@@ -111,7 +114,51 @@ void InputManager::handleBackKey() {
   }
 }
 
+void InputManager::followOptions() {
+  const PlayerOptions options(engine());
+  tuning_ = SteerTuning::from(options);
+  const bl::Input* input = engine().system<bl::Input>();
+  const bool pad = options.on(Option::GamePad) && (simulatedPad_ || (input && input->padsConnected() > 0));
+  if (pad == padDriving_) return;
+  padDriving_ = pad;
+  // The pad's sticks and buttons drive; the on-screen controls would only cover the view.
+  if (bl::Transform* layouts = object().transform().find("Controls")) layouts->object().setActive(!pad);
+  isSteerLeftPressed = isSteerRightPressed = false;
+}
+
+void InputManager::openPauseOnFocusLoss() {
+  const bl::Input* input = engine().system<bl::Input>();
+  if (!input || !input->focusLost()) return;
+  // A player who switched away must come back to a held game, not a crashed bus.
+  if (Constants::isLevelFail || Constants::isLevelComplete || !pauseDialog || pauseDialog->activeSelf())
+    return;
+  pauseDialog->setActive(true);
+  pauseDialog->sendMessage("PauseClicked", {}, true);
+}
+
+void InputManager::SimulateGamePad(bool connected) {
+  simulatedPad_ = connected;
+}
+
+void InputManager::SimulateFocusLoss() {
+  if (bl::Input* input = engine().system<bl::Input>()) input->loseFocus();
+}
+
+DriveInput InputManager::driveInput() const {
+  // Layouts 1 and 2 are the on-screen controls; the tilt is shaped where it is read, and
+  // the plain layout (the autopilot's way in) is given as it is.
+  const bool onScreen = (controlNum == 0 || controlNum == 1) && !padDriving_;
+  const float steering = onScreen ? shapeTouchSteering(steerValue, tuning_) : steerValue;
+  return {motorInput, steering, handbrakeValue > inputRules::kHandbrakeHeldAbove};
+}
+
 void InputManager::steer(float dt) {
+  if (padDriving_) {
+    // The pad's stick is the "Horizontal" axis, whatever the on-screen layout.
+    steerValue =
+        inputRules::buttonSteering(steerValue, false, false, axis("Horizontal"), inputRules::buttonSteps(dt));
+    return;
+  }
   switch (controlNum) {
     case 0:
     case 1: {
@@ -123,7 +170,7 @@ void InputManager::steer(float dt) {
     }
     case 2:
       if (const bl::Input* input = engine().system<bl::Input>()) {
-        steerValue = inputRules::tiltSteering(input->acceleration().x);
+        steerValue = tiltToSteering(input->acceleration().x, tuning_);
       }
       break;
     default:
@@ -330,7 +377,10 @@ void InputManager::describe(bl::TypeBuilder<InputManager>& t) {
       .message("Restart", &Self::Restart)
       .message("Reset", &Self::Reset)
       .message("SwitchControls", &Self::SwitchControls)
-      .message("SetSteerValue", &Self::SetSteerValue);
+      .message("SetSteerValue", &Self::SetSteerValue)
+      .message("SimulateGamePad", &Self::SimulateGamePad)
+      .message("SimulateFocusLoss", &Self::SimulateFocusLoss)
+      .readout("padDriving", [](const Self& m) { return m.padDriving_; });
 }
 
 }  // namespace busline

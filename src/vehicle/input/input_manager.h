@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "options/steer_tuning.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -74,15 +75,20 @@ class InputManager : public bl::Component {
   // Control mode = layout - 1; lets go of both steering buttons.
   void SwitchControls(int layout);
   void SetSteerValue(float value);
+  // Headless runs have no pad to plug in: this stands in for one.
+  void SimulateGamePad(bool connected);
+  // As if the window lost its focus (the player switched away).
+  void SimulateFocusLoss();
 
   bool IsAcceleratorPressed() const;  // the axis "Vertical" > 0, or the accelerator pedal
   bool IsReversePressed() const;      // the axis "Vertical" < 0, or reverse
   bool IsHandBrakePressed() const;    // the axis "Jump" > 0, or the handbrake
 
-  // What the bus was last given, and the state behind it.
-  DriveInput driveInput() const {
-    return {motorInput, steerValue, handbrakeValue > inputRules::kHandbrakeHeldAbove};
-  }
+  // What the bus was last given, and the state behind it. The on-screen
+  // controls' steering goes through the player's sensitivity and dead zone.
+  DriveInput driveInput() const;
+  // A game pad is connected and, as the player allows, drives instead of the on-screen controls.
+  bool padDriving() const { return padDriving_; }
   float handbrakeLevel() const { return handbrakeValue; }
   int controlMode() const { return controlNum; }
   bool reverseGear() const { return isReverseGear; }
@@ -103,6 +109,8 @@ class InputManager : public bl::Component {
   void playEffect(const std::shared_ptr<bl::AudioClip>& clip, const char* what);
   float axis(const char* name) const;
   void startTimerOnce();
+  void followOptions();
+  void openPauseOnFocusLoss();
   void reportOnce(const std::string& problem, bool error = true);
 
   float motorInput = 0;      // -1 (full reverse) .. 1 (full forward)
@@ -117,6 +125,9 @@ class InputManager : public bl::Component {
   int controlNum = 0;
   bool isTimerStarted = false;
   bl::Ref<CarControl> carControl;
+  SteerTuning tuning_;
+  bool padDriving_ = false;
+  bool simulatedPad_ = false;
   std::set<std::string> reported_;
 };
 
