@@ -19,6 +19,7 @@
 #include "missions/mission_types.h"
 #include "missions/pickup/pickup_types.h"
 #include "platform/core/engine.h"
+#include "playback/playback_setup.h"
 #include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
@@ -59,6 +60,7 @@ void registerGame(bl::Engine& engine) {
   registerCaptureTypes(engine);
   registerPropTypes(engine);
   registerSecondDriveTypes(engine);
+  registerPlaybackTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
