@@ -65,7 +65,9 @@ void registerGame(bl::Engine& engine) {
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
-  hooks.version = "0.1.0";
+  hooks.version = kGameVersion;
+  hooks.prepareOptions = [](bl::CommandLine& options) { return prepareReplayRun(options, kGameVersion); };
+  hooks.finishRun = finishPlayback;
   hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;

@@ -23,13 +23,9 @@ void hashBody(const bl::Object& object, bl::StateHasher& h) {
 }
 
 void hashBuses(bl::Engine& engine, bl::StateHasher& h) {
-  for (const CarControl* car : engine.findObjectsOfType<CarControl>()) {
-    hashBody(car->object(), h);
-    h.addFloat(car->motorInput);
-    h.addFloat(car->steerValue);
-    h.addBool(car->isHandBrakePressed);
-    h.addBool(car->isReverseGear);
-  }
+  // Only where the bus is and how it moves: its input fields are rewritten by whoever drives it
+  // (the controls, the autopilot or a replay), each in its own moment of the frame.
+  for (const CarControl* car : engine.findObjectsOfType<CarControl>()) hashBody(car->object(), h);
 }
 
 void hashTraffic(bl::Engine& engine, bl::StateHasher& h) {

@@ -1,0 +1,69 @@
+#pragma once
+// Plays a replay back: the level starts from the recorded state, the bus is
+// given the recorded values at each physics step instead of the controls', and
+// the recorded taps happen again at their frames. At the end of a headless
+// run the state hash is checked against the one the recording ended in.
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
+#include "platform/core/type_registry.h"
+#include "playback/replay_file.h"
+
+namespace bl {
+class Engine;
+}
+
+namespace busline {
+
+class CarControl;
+class InputManager;
+
+class ReplayPlayer : public bl::EngineSystem {
+ public:
+  // Puts back the recorded start and waits for the level's load. `exactFrames`: the frames run at
+  // the recorded frame time (headless), so taps go at their frames and the end state can be checked.
+  // Returns why the replay cannot start, or "".
+  static std::string attach(bl::Engine& engine, Replay replay, std::string file, bool exactFrames);
+  static ReplayPlayer* find(bl::Engine& engine);
+
+  ReplayPlayer(bl::Engine& engine, Replay replay, std::string file, bool exactFrames);
+  ~ReplayPlayer() override;
+
+  size_t stepsFed() const { return nextStep_; }
+  // Compares the end state with the recorded one; a difference is logged as an error.
+  void finishRun();
+  // The taps due by now, from the frame step of the driver object made at the load.
+  void runDueEvents();
+
+  void onBeginFrame() override { inFrame_ = true; }
+  void onEndFrame() override { inFrame_ = false; }
+
+ private:
+  void begin(const std::string& scene);
+  void feed(CarControl& car);
+  void click(const std::string& path);
+
+  bl::Engine& engine_;
+  Replay replay_;
+  std::string file_;
+  bool exactFrames_;
+  bool started_ = false;
+  bool inFrame_ = false;
+  int64_t firstFrame_ = 0;
+  size_t nextStep_ = 0;
+  size_t nextEvent_ = 0;
+  bl::Ref<InputManager> input_;
+  bl::Ref<CarControl> car_;
+};
+
+// The object "Replay" made at the level's load: runs the player's taps among the frame steps,
+// where a player's or an autopilot's taps happen.
+class ReplayDriver : public bl::Component {
+ public:
+  void everyFrame() override;
+  static void describe(bl::TypeBuilder<ReplayDriver>& t);
+};
+
+}  // namespace busline
