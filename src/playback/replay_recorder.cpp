@@ -113,14 +113,19 @@ void ReplayRecorder::levelEnded() {
 
 bool ReplayRecorder::betterThanKeptBest(const std::filesystem::path& best) {
   std::error_code ec;
-  if (!std::filesystem::exists(best, ec)) return true;
+  if (!std::filesystem::exists(best, ec)) return beatsKeptBest(replay_, nullptr);
   Replay kept;
   std::string error;
   if (!readReplayFile(best, settings_.gameVersion, kept, error)) {
     engine_.log().warning(error + "; this run replaces it as the best");
     return true;
   }
-  return !kept.completed || replay_.levelSeconds < kept.levelSeconds;
+  return beatsKeptBest(replay_, &kept);
+}
+
+bool beatsKeptBest(const Replay& run, const Replay* kept) {
+  if (!run.completed) return false;
+  return !kept || !kept->completed || run.levelSeconds < kept->levelSeconds;
 }
 
 void ReplayRecorder::finishRun() {

@@ -20,6 +20,10 @@ namespace busline {
 class CarControl;
 class InputManager;
 
+// Whether a run is kept as the level's best instead of `kept` (nullptr: none kept): only a
+// completed run, and only one faster than a completed kept one.
+bool beatsKeptBest(const Replay& run, const Replay* kept);
+
 struct RecordingSettings {
   std::string gameVersion;
   unsigned long seed = 1;
