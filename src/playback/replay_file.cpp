@@ -50,6 +50,7 @@ Json headerOf(const Replay& r) {
   for (const ReplayEvent& e : r.events) {
     Json entry = {{"do", kindName(e.kind)}, {"frame", e.frame}, {"step", e.step}};
     if (e.kind == ReplayEvent::Kind::Click) entry["path"] = e.path;
+    if (e.beforeFrame) entry["beforeFrame"] = true;
     events.push_back(entry);
   }
   Json header = {{"gameVersion", r.gameVersion}, {"scene", r.scene},       {"seed", r.seed},
@@ -135,6 +136,8 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
     }
     if (!e.contains("frame") || !e["frame"].is_number_unsigned()) return bad(where + ".frame", "a frame number");
     if (!e.contains("step") || !e["step"].is_number_unsigned()) return bad(where + ".step", "a step number");
+    if (e.contains("beforeFrame") && !e["beforeFrame"].is_boolean()) return bad(where + ".beforeFrame", "true or false");
+    event.beforeFrame = e.value("beforeFrame", false);
     event.frame = e["frame"].get<int64_t>();
     event.step = e["step"].get<int64_t>();
     r.events.push_back(event);

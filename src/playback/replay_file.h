@@ -31,6 +31,8 @@ struct ReplayEvent {
   int64_t frame = 0;
   int64_t step = 0;  // physics steps run before it
   std::string path;  // Click: the button, from the scene's root
+  // Done as the frame began (a tap read with the input, a script's click), not among its steps.
+  bool beforeFrame = false;
   bool operator==(const ReplayEvent&) const = default;
 };
 

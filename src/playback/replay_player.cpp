@@ -55,10 +55,18 @@ void ReplayPlayer::feed(CarControl& car) {
   car.isReverseGear = step.reverseGear;
 }
 
-void ReplayPlayer::runDueEvents() {
+void ReplayPlayer::onBeginFrame() {
+  inFrame_ = true;
+  if (car_) runDueEvents(true);
+}
+
+void ReplayPlayer::runDueEvents(bool frameBegins) {
   const int64_t frame = engine_.time().frameCount() - firstFrame_;
   while (nextEvent_ < replay_.events.size()) {
     const ReplayEvent& e = replay_.events[nextEvent_];
+    // What began a frame waits for the next begin-frame; the rest goes among the frame steps.
+    if (exactFrames_ && frameBegins && !e.beforeFrame && e.frame <= frame) break;
+    if (exactFrames_ && frameBegins && e.beforeFrame && e.frame > frame) break;
     // Frames of another length (a window) put the steps elsewhere: there the step count decides.
     const bool due = exactFrames_ ? e.frame <= frame : static_cast<int64_t>(nextStep_) >= e.step;
     if (!due) break;

@@ -35,9 +35,9 @@ class ReplayPlayer : public bl::EngineSystem {
   // Compares the end state with the recorded one; a difference is logged as an error.
   void finishRun();
   // The taps due by now, from the frame step of the driver object made at the load.
-  void runDueEvents();
+  void runDueEvents(bool frameBegins = false);
 
-  void onBeginFrame() override { inFrame_ = true; }
+  void onBeginFrame() override;
   void onEndFrame() override { inFrame_ = false; }
 
  private:

@@ -26,6 +26,8 @@ ReplayRecorder::~ReplayRecorder() {
   if (CarControl* car = car_.get()) car->beforeEachStep = nullptr;
 }
 
+void ReplayRecorder::onBeginFrame() { inFrame_ = true; }
+
 int64_t ReplayRecorder::levelFrame() const { return engine_.time().frameCount() - firstFrame_; }
 
 void ReplayRecorder::onSceneUnload() {
@@ -84,20 +86,27 @@ void ReplayRecorder::recordStep(CarControl& car) {
 
 void ReplayRecorder::record(ReplayEvent::Kind kind, const std::string& path) {
   if (!recording_) return;
-  replay_.events.push_back({kind, levelFrame(), static_cast<int64_t>(replay_.steps.size()), path});
+  // Between two frames (a script's click) it counts for the next one; in a system's begin-frame
+  // before this one's (a tap read with the input), for the frame begun.
+  const bool betweenFrames = engine_.time().frameCount() == lastEndedFrame_;
+  const bool beforeFrame = !inFrame_;
+  replay_.events.push_back({kind, levelFrame() + (betweenFrames ? 1 : 0), static_cast<int64_t>(replay_.steps.size()),
+                            path, beforeFrame});
 }
 
 void ReplayRecorder::onEndFrame() {
-  inFrame_ = false;
-  if (!recording_) return;
-  replay_.frames = levelFrame() + 1;
-  if (!timerSeen_) {
-    if (InputManager* input = input_.get(); input && input->timerStarted()) {
-      timerSeen_ = true;
-      record(ReplayEvent::Kind::StartTimer);
+  if (recording_) {
+    replay_.frames = levelFrame() + 1;
+    if (!timerSeen_) {
+      if (InputManager* input = input_.get(); input && input->timerStarted()) {
+        timerSeen_ = true;
+        record(ReplayEvent::Kind::StartTimer);
+      }
     }
+    if (!endSeen_ && (Constants::isLevelComplete || Constants::isLevelFail)) levelEnded();
   }
-  if (!endSeen_ && (Constants::isLevelComplete || Constants::isLevelFail)) levelEnded();
+  inFrame_ = false;
+  lastEndedFrame_ = engine_.time().frameCount();
 }
 
 void ReplayRecorder::levelEnded() {

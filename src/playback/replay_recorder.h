@@ -45,7 +45,7 @@ class ReplayRecorder : public bl::EngineSystem {
   // The run ends with the level still on: the file gets the state hash it ends in.
   void finishRun();
 
-  void onBeginFrame() override { inFrame_ = true; }
+  void onBeginFrame() override;
   void onEndFrame() override;
   void onSceneUnload() override;
 
@@ -65,7 +65,8 @@ class ReplayRecorder : public bl::EngineSystem {
   Replay start_;  // the state just before the latest scene's objects came to life
   Replay replay_;
   bool recording_ = false;
-  bool inFrame_ = false;
+  bool inFrame_ = false;        // between this recorder's begin-frame and end-frame
+  int64_t lastEndedFrame_ = -1;  // the frame count when the latest frame ended
   bool timerSeen_ = false;
   bool endSeen_ = false;
   bool isBest_ = false;  // this run replaced the kept best one

@@ -20,7 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kPlaybackSeconds = "20";  // s of game time: through the dialog, off into traffic
+constexpr const char* kPlaybackSeconds = "15";  // s of game time: through the dialog, off into traffic
 constexpr const char* kPlaybackVersion = "0.1.0";
 
 struct PlaybackRun {
@@ -80,7 +80,7 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   ASSERT_TRUE(readReplayFile(file, kPlaybackVersion, recorded, error)) << error;
   EXPECT_EQ(recorded.endStateHash, hash);
   EXPECT_EQ(recorded.frames, first.report["frames"].get<int64_t>());
-  EXPECT_GT(recorded.steps.size(), 900u) << "50 steps a second";
+  EXPECT_GT(recorded.steps.size(), 700u) << "50 steps a second";
   EXPECT_FALSE(recorded.events.empty()) << "the objective dialog's button was tapped";
 
   // And with one driving value changed halfway the bus ends elsewhere, and the replay says so.

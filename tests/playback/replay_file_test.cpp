@@ -25,7 +25,7 @@ Replay sampleReplay() {
   r.completed = true;
   r.levelSeconds = 71.25f;
   r.endStateHash = "0123456789abcdef";
-  r.events = {{ReplayEvent::Kind::Click, 24, 20, "Canvas/ObjectiveDialog/Dialog/OK"},
+  r.events = {{ReplayEvent::Kind::Click, 24, 20, "Canvas/ObjectiveDialog/Dialog/OK", true},
               {ReplayEvent::Kind::StartTimer, 30, 25, ""}};
   r.steps = {{1, -0.0f, false, false}, {-1, 1, true, true}, {0.3333333f, -0.7f, false, true}};
   return r;
