@@ -13,8 +13,13 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/busline-determinism.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 for preset in release asan; do
-  [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" --target busline >/dev/null
+  log="$work/build-$preset.log"
+  { [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset"; } >"$log" 2>&1 &&
+    cmake --build --preset "$preset" --target busline >>"$log" 2>&1 || {
+    echo "determinism check: the $preset build failed:" >&2
+    tail -20 "$log" >&2
+    exit 1
+  }
 done
 
 run() {  # name, executable, then any prefix command

@@ -40,7 +40,7 @@ void ReplayPlayer::begin(const std::string& scene) {
   input_ = input;
   car_ = car;
   car->beforeEachStep = [this](CarControl& c) { feed(c); };
-  engine_.createObject("Replay")->addComponent<ReplayDriver>();
+  engine_.createObject("ReplayDriver")->addComponent<ReplayDriver>();
 }
 
 void ReplayPlayer::feed(CarControl& car) {

@@ -58,7 +58,7 @@ class ReplayPlayer : public bl::EngineSystem {
   bl::Ref<CarControl> car_;
 };
 
-// The object "Replay" made at the level's load: runs the player's taps among the frame steps,
+// The object "ReplayDriver" made at the level's load: runs the player's taps among the frame steps,
 // where a player's or an autopilot's taps happen.
 class ReplayDriver : public bl::Component {
  public:
