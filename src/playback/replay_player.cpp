@@ -9,6 +9,10 @@
 
 namespace busline {
 
+namespace {
+constexpr int64_t kClickRetrySteps = 250;  // physics steps (5 s of game time) a window replay retries a tap
+}  // namespace
+
 std::string ReplayPlayer::attach(bl::Engine& engine, Replay replay, std::string file, bool exactFrames) {
   std::string error;
   if (!restoreLevelStart(engine, replay, error)) return "the replay " + file + " is refused: " + error;
@@ -70,26 +74,31 @@ void ReplayPlayer::runDueEvents(bool frameBegins) {
     // Frames of another length (a window) put the steps elsewhere: there the step count decides.
     const bool due = exactFrames_ ? e.frame <= frame : static_cast<int64_t>(nextStep_) >= e.step;
     if (!due) break;
-    ++nextEvent_;
-    if (e.kind == ReplayEvent::Kind::Click) {
-      click(e.path);
-    } else if (InputManager* input = input_.get()) {
+    if (e.kind == ReplayEvent::Kind::Click && !click(e.path)) {
+      // In a window a button may still be fading in when its step comes: it is tried again for a
+      // while, as a player taps again. Headless the frames are the recorded ones, so it must take it.
+      if (!exactFrames_ && static_cast<int64_t>(nextStep_) < e.step + kClickRetrySteps) break;
+      engine_.log().warning("the replay " + file_ + ": the button '" + e.path + "' could not be tapped again");
+    } else if (e.kind == ReplayEvent::Kind::StartTimer) {
       // The stopwatch starts as at the first accelerator press; the pedal's value comes from the steps.
-      input->AcceleratorDown(nullptr);
-      input->AcceleratorUp(nullptr);
+      if (InputManager* input = input_.get()) {
+        input->AcceleratorDown(nullptr);
+        input->AcceleratorUp(nullptr);
+      }
     }
+    ++nextEvent_;
   }
 }
 
-void ReplayPlayer::click(const std::string& path) {
+bool ReplayPlayer::click(const std::string& path) {
   const size_t slash = path.find('/');
   const std::string rootName = path.substr(0, slash);
   for (bl::Object* root : engine_.sceneRoots()) {
     if (root->name() != rootName) continue;
     bl::Transform* found = slash == std::string::npos ? &root->transform() : root->transform().find(path.substr(slash + 1));
-    if (found && bl::clickObject(engine_, found->object())) return;
+    if (found && bl::clickObject(engine_, found->object())) return true;
   }
-  engine_.log().warning("the replay " + file_ + ": the button '" + path + "' could not be tapped again");
+  return false;
 }
 
 void ReplayPlayer::finishRun() {

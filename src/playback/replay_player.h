@@ -43,7 +43,8 @@ class ReplayPlayer : public bl::EngineSystem {
  private:
   void begin(const std::string& scene);
   void feed(CarControl& car);
-  void click(const std::string& path);
+  // False when nothing at the path takes a tap now.
+  bool click(const std::string& path);
 
   bl::Engine& engine_;
   Replay replay_;
