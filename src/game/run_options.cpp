@@ -2,9 +2,9 @@
 
 #include "autopilot/autopilot_setup.h"
 #include "game/game_setup.h"
-#include "playback/playback_setup.h"
 #include "platform/app/command_line.h"
 #include "platform/core/engine.h"
+#include "playback/playback_setup.h"
 #include "state/constants.h"
 #include "state/levels_data.h"
 #include "state/saved_progress.h"

@@ -33,7 +33,8 @@ std::string prepareReplayRun(bl::CommandLine& options, const std::string& gameVe
   return "";
 }
 
-std::string startPlayback(bl::Engine& engine, const bl::CommandLine& options, const std::string& gameVersion) {
+std::string startPlayback(bl::Engine& engine, const bl::CommandLine& options,
+                          const std::string& gameVersion) {
   if (!options.replay.empty()) {
     Replay replay;
     std::string error;

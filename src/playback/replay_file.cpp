@@ -43,7 +43,9 @@ uint64_t checksumOf(const std::string& bytes, size_t length) {
   return h.value();
 }
 
-const char* kindName(ReplayEvent::Kind kind) { return kind == ReplayEvent::Kind::Click ? "click" : "startTimer"; }
+const char* kindName(ReplayEvent::Kind kind) {
+  return kind == ReplayEvent::Kind::Click ? "click" : "startTimer";
+}
 
 Json headerOf(const Replay& r) {
   Json events = Json::array();
@@ -53,10 +55,17 @@ Json headerOf(const Replay& r) {
     if (e.beforeFrame) entry["beforeFrame"] = true;
     events.push_back(entry);
   }
-  Json header = {{"gameVersion", r.gameVersion}, {"scene", r.scene},       {"seed", r.seed},
-                 {"randomState", bl::hashText(r.randomState)},             {"fixedDt", r.fixedDt},
-                 {"frames", r.frames},          {"flags", r.flags},        {"savedKeys", r.savedKeys},
-                 {"runOverrides", r.runOverrides}, {"completed", r.completed}, {"levelSeconds", r.levelSeconds},
+  Json header = {{"gameVersion", r.gameVersion},
+                 {"scene", r.scene},
+                 {"seed", r.seed},
+                 {"randomState", bl::hashText(r.randomState)},
+                 {"fixedDt", r.fixedDt},
+                 {"frames", r.frames},
+                 {"flags", r.flags},
+                 {"savedKeys", r.savedKeys},
+                 {"runOverrides", r.runOverrides},
+                 {"completed", r.completed},
+                 {"levelSeconds", r.levelSeconds},
                  {"events", events}};
   if (!r.endStateHash.empty()) header["endStateHash"] = r.endStateHash;
   return header;
@@ -91,7 +100,8 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
     return bad("fixedDt", "seconds above 0, at most 1");
   }
   r.fixedDt = h["fixedDt"].get<double>();
-  if (!h.contains("frames") || !h["frames"].is_number_unsigned()) return bad("frames", "a whole number, 0 or more");
+  if (!h.contains("frames") || !h["frames"].is_number_unsigned())
+    return bad("frames", "a whole number, 0 or more");
   r.frames = h["frames"].get<int64_t>();
   for (const char* field : {"flags", "savedKeys", "runOverrides"}) {
     if (!h.contains(field) || !h[field].is_object()) return bad(field, "an object");
@@ -109,18 +119,21 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
   r.runOverrides = h["runOverrides"];
   if (!h.contains("completed") || !h["completed"].is_boolean()) return bad("completed", "true or false");
   r.completed = h["completed"].get<bool>();
-  if (!h.contains("levelSeconds") || !h["levelSeconds"].is_number() || !std::isfinite(h["levelSeconds"].get<double>())) {
+  if (!h.contains("levelSeconds") || !h["levelSeconds"].is_number() ||
+      !std::isfinite(h["levelSeconds"].get<double>())) {
     return bad("levelSeconds", "a number of seconds");
   }
   r.levelSeconds = h["levelSeconds"].get<float>();
   r.endStateHash.clear();
-  if (h.contains("endStateHash") && !text("endStateHash", r.endStateHash)) return bad("endStateHash", "a text");
+  if (h.contains("endStateHash") && !text("endStateHash", r.endStateHash))
+    return bad("endStateHash", "a text");
   if (!h.contains("events") || !h["events"].is_array()) return bad("events", "a list");
   r.events.clear();
   for (size_t i = 0; i < h["events"].size(); ++i) {
     const Json& e = h["events"][i];
     const std::string where = "events[" + std::to_string(i) + "]";
-    if (!e.is_object() || !e.contains("do") || !e["do"].is_string()) return bad(where + ".do", "click or startTimer");
+    if (!e.is_object() || !e.contains("do") || !e["do"].is_string())
+      return bad(where + ".do", "click or startTimer");
     ReplayEvent event;
     const std::string kind = e["do"].get<std::string>();
     if (kind == "click") {
@@ -134,9 +147,11 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
     } else {
       return bad(where + ".do", "click or startTimer");
     }
-    if (!e.contains("frame") || !e["frame"].is_number_unsigned()) return bad(where + ".frame", "a frame number");
+    if (!e.contains("frame") || !e["frame"].is_number_unsigned())
+      return bad(where + ".frame", "a frame number");
     if (!e.contains("step") || !e["step"].is_number_unsigned()) return bad(where + ".step", "a step number");
-    if (e.contains("beforeFrame") && !e["beforeFrame"].is_boolean()) return bad(where + ".beforeFrame", "true or false");
+    if (e.contains("beforeFrame") && !e["beforeFrame"].is_boolean())
+      return bad(where + ".beforeFrame", "true or false");
     event.beforeFrame = e.value("beforeFrame", false);
     event.frame = e["frame"].get<int64_t>();
     event.step = e["step"].get<int64_t>();
@@ -145,7 +160,9 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
   return true;
 }
 
-bool inRange(float v) { return std::isfinite(v) && v >= -1 && v <= 1; }
+bool inRange(float v) {
+  return std::isfinite(v) && v >= -1 && v <= 1;
+}
 
 }  // namespace
 
@@ -159,7 +176,8 @@ std::string encodeReplay(const Replay& replay) {
   for (const ReplayStep& s : replay.steps) {
     putU32(out, std::bit_cast<uint32_t>(s.motorInput));
     putU32(out, std::bit_cast<uint32_t>(s.steerValue));
-    out.push_back(static_cast<char>((s.handbrake ? kHandbrakeBit : 0) | (s.reverseGear ? kReverseGearBit : 0)));
+    out.push_back(
+        static_cast<char>((s.handbrake ? kHandbrakeBit : 0) | (s.reverseGear ? kReverseGearBit : 0)));
   }
   putU64(out, checksumOf(out, out.size()));
   return out;
@@ -171,8 +189,8 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
     return false;
   }
   auto cutShort = [&](size_t needed) {
-    error = "it is cut short (" + std::to_string(bytes.size()) + " bytes, at least " + std::to_string(needed) +
-            " expected)";
+    error = "it is cut short (" + std::to_string(bytes.size()) + " bytes, at least " +
+            std::to_string(needed) + " expected)";
     return false;
   };
   size_t at = sizeof kMagic;
@@ -214,7 +232,8 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
     s.motorInput = std::bit_cast<float>(getU32(bytes, at));
     s.steerValue = std::bit_cast<float>(getU32(bytes, at + 4));
     const auto flags = static_cast<uint8_t>(bytes[at + 8]);
-    if (!inRange(s.motorInput) || !inRange(s.steerValue) || (flags & ~(kHandbrakeBit | kReverseGearBit)) != 0) {
+    if (!inRange(s.motorInput) || !inRange(s.steerValue) ||
+        (flags & ~(kHandbrakeBit | kReverseGearBit)) != 0) {
       error = "its step " + std::to_string(i) + " holds a value out of range";
       return false;
     }

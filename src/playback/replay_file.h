@@ -38,17 +38,17 @@ struct ReplayEvent {
 
 struct Replay {
   std::string gameVersion;
-  std::string scene;         // the level scene
-  unsigned long seed = 1;    // the run's --seed
-  uint64_t randomState = 0;  // the engine's random generator as the level was loaded
-  double fixedDt = 1.0 / 60; // s per frame of the recording run (headless: fixed)
-  int64_t frames = 0;        // frames the level ran
-  nlohmann::json flags = nlohmann::json::object();         // the game-state flags at the load
+  std::string scene;                                // the level scene
+  unsigned long seed = 1;                           // the run's --seed
+  uint64_t randomState = 0;                         // the engine's random generator as the level was loaded
+  double fixedDt = 1.0 / 60;                        // s per frame of the recording run (headless: fixed)
+  int64_t frames = 0;                               // frames the level ran
+  nlohmann::json flags = nlohmann::json::object();  // the game-state flags at the load
   nlohmann::json savedKeys = nlohmann::json::object();     // the saved values at the load
   nlohmann::json runOverrides = nlohmann::json::object();  // this run's command-line choices
   bool completed = false;
-  float levelSeconds = 0;         // the stopwatch when the level completed
-  std::string endStateHash;       // the state hash at the end of the run; empty when the level was left first
+  float levelSeconds = 0;    // the stopwatch when the level completed
+  std::string endStateHash;  // the state hash at the end of the run; empty when the level was left first
   std::vector<ReplayEvent> events;
   std::vector<ReplayStep> steps;
 };

@@ -16,12 +16,15 @@ constexpr int64_t kClickRetrySteps = 250;  // physics steps (5 s of game time) a
 std::string ReplayPlayer::attach(bl::Engine& engine, Replay replay, std::string file, bool exactFrames) {
   std::string error;
   if (!restoreLevelStart(engine, replay, error)) return "the replay " + file + " is refused: " + error;
-  ReplayPlayer& player = engine.addSystem<ReplayPlayer>(engine, std::move(replay), std::move(file), exactFrames);
+  ReplayPlayer& player =
+      engine.addSystem<ReplayPlayer>(engine, std::move(replay), std::move(file), exactFrames);
   engine.scenes().onSceneLoaded(nullptr, [&player](const std::string& scene) { player.begin(scene); });
   return "";
 }
 
-ReplayPlayer* ReplayPlayer::find(bl::Engine& engine) { return engine.system<ReplayPlayer>(); }
+ReplayPlayer* ReplayPlayer::find(bl::Engine& engine) {
+  return engine.system<ReplayPlayer>();
+}
 
 ReplayPlayer::ReplayPlayer(bl::Engine& engine, Replay replay, std::string file, bool exactFrames)
     : engine_(engine), replay_(std::move(replay)), file_(std::move(file)), exactFrames_(exactFrames) {}
@@ -78,7 +81,8 @@ void ReplayPlayer::runDueEvents(bool frameBegins) {
       // In a window a button may still be fading in when its step comes: it is tried again for a
       // while, as a player taps again. Headless the frames are the recorded ones, so it must take it.
       if (!exactFrames_ && static_cast<int64_t>(nextStep_) < e.step + kClickRetrySteps) break;
-      engine_.log().warning("the replay " + file_ + ": the button '" + e.path + "' could not be tapped again");
+      engine_.log().warning("the replay " + file_ + ": the button '" + e.path +
+                            "' could not be tapped again");
     } else if (e.kind == ReplayEvent::Kind::StartTimer) {
       // The stopwatch starts as at the first accelerator press; the pedal's value comes from the steps.
       if (InputManager* input = input_.get()) {
@@ -95,7 +99,8 @@ bool ReplayPlayer::click(const std::string& path) {
   const std::string rootName = path.substr(0, slash);
   for (bl::Object* root : engine_.sceneRoots()) {
     if (root->name() != rootName) continue;
-    bl::Transform* found = slash == std::string::npos ? &root->transform() : root->transform().find(path.substr(slash + 1));
+    bl::Transform* found =
+        slash == std::string::npos ? &root->transform() : root->transform().find(path.substr(slash + 1));
     if (found && bl::clickObject(engine_, found->object())) return true;
   }
   return false;
@@ -105,8 +110,8 @@ void ReplayPlayer::finishRun() {
   if (!exactFrames_ || replay_.endStateHash.empty()) return;
   const std::string now = bl::hashText(bl::stateHash(engine_));
   if (now != replay_.endStateHash) {
-    engine_.log().error("the replay " + file_ + " ended in the state hash " + now + ", but the recorded run ended in " +
-                        replay_.endStateHash);
+    engine_.log().error("the replay " + file_ + " ended in the state hash " + now +
+                        ", but the recorded run ended in " + replay_.endStateHash);
   }
 }
 

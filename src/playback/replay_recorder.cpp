@@ -1,10 +1,10 @@
 #include "playback/replay_recorder.h"
 
+#include "missions/time_script.h"
 #include "platform/app/state_hash.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "playback/level_snapshot.h"
-#include "missions/time_script.h"
 #include "state/constants.h"
 #include "vehicle/car_control.h"
 #include "vehicle/input/input_manager.h"
@@ -17,7 +17,9 @@ ReplayRecorder& ReplayRecorder::attach(bl::Engine& engine, RecordingSettings set
   return recorder;
 }
 
-ReplayRecorder* ReplayRecorder::find(bl::Engine& engine) { return engine.system<ReplayRecorder>(); }
+ReplayRecorder* ReplayRecorder::find(bl::Engine& engine) {
+  return engine.system<ReplayRecorder>();
+}
 
 ReplayRecorder::ReplayRecorder(bl::Engine& engine, RecordingSettings settings)
     : engine_(engine), settings_(std::move(settings)) {}
@@ -26,9 +28,13 @@ ReplayRecorder::~ReplayRecorder() {
   if (CarControl* car = car_.get()) car->beforeEachStep = nullptr;
 }
 
-void ReplayRecorder::onBeginFrame() { inFrame_ = true; }
+void ReplayRecorder::onBeginFrame() {
+  inFrame_ = true;
+}
 
-int64_t ReplayRecorder::levelFrame() const { return engine_.time().frameCount() - firstFrame_; }
+int64_t ReplayRecorder::levelFrame() const {
+  return engine_.time().frameCount() - firstFrame_;
+}
 
 void ReplayRecorder::onSceneUnload() {
   if (recording_) {
@@ -72,9 +78,8 @@ void ReplayRecorder::listenToButtons() {
   for (bl::Object* root : engine_.sceneRoots()) {
     for (bl::Button* button : root->getComponentsInChildren<bl::Button>(true)) {
       bl::Object& object = button->object();
-      button->onClick().add(bl::Ref<bl::Object>(&object), [this, path = object.path()] {
-        record(ReplayEvent::Kind::Click, path);
-      });
+      button->onClick().add(bl::Ref<bl::Object>(&object),
+                            [this, path = object.path()] { record(ReplayEvent::Kind::Click, path); });
     }
   }
 }
@@ -90,8 +95,8 @@ void ReplayRecorder::record(ReplayEvent::Kind kind, const std::string& path) {
   // before this one's (a tap read with the input), for the frame begun.
   const bool betweenFrames = engine_.time().frameCount() == lastEndedFrame_;
   const bool beforeFrame = !inFrame_;
-  replay_.events.push_back({kind, levelFrame() + (betweenFrames ? 1 : 0), static_cast<int64_t>(replay_.steps.size()),
-                            path, beforeFrame});
+  replay_.events.push_back({kind, levelFrame() + (betweenFrames ? 1 : 0),
+                            static_cast<int64_t>(replay_.steps.size()), path, beforeFrame});
 }
 
 void ReplayRecorder::onEndFrame() {
@@ -113,7 +118,8 @@ void ReplayRecorder::levelEnded() {
   endSeen_ = true;
   replay_.completed = Constants::isLevelComplete;
   if (bl::Object* timer = engine_.find("Time")) {
-    if (const TimeScript* stopwatch = timer->getComponent<TimeScript>()) replay_.levelSeconds = stopwatch->gameTime;
+    if (const TimeScript* stopwatch = timer->getComponent<TimeScript>())
+      replay_.levelSeconds = stopwatch->gameTime;
   }
   const std::filesystem::path best = settings_.replayFolder / replayFileName(level_, easyMode_, "best");
   isBest_ = replay_.completed && betterThanKeptBest(best);
@@ -149,7 +155,8 @@ void ReplayRecorder::save(bool keepAsBest) {
   for (int i = 0; i < (keepAsBest ? 2 : 1); ++i) {
     std::string error;
     const std::filesystem::path file = settings_.replayFolder / replayFileName(level_, easyMode_, kinds[i]);
-    if (!writeReplayFile(file, replay_, error)) engine_.log().warning("the replay of this run is not kept: " + error);
+    if (!writeReplayFile(file, replay_, error))
+      engine_.log().warning("the replay of this run is not kept: " + error);
   }
 }
 

@@ -27,7 +27,7 @@ bool beatsKeptBest(const Replay& run, const Replay* kept);
 struct RecordingSettings {
   std::string gameVersion;
   unsigned long seed = 1;
-  double fixedDt = 1.0 / 60;          // s per frame of this run
+  double fixedDt = 1.0 / 60;           // s per frame of this run
   std::filesystem::path replayFolder;  // DATA/replays
 };
 
@@ -65,7 +65,7 @@ class ReplayRecorder : public bl::EngineSystem {
   Replay start_;  // the state just before the latest scene's objects came to life
   Replay replay_;
   bool recording_ = false;
-  bool inFrame_ = false;        // between this recorder's begin-frame and end-frame
+  bool inFrame_ = false;         // between this recorder's begin-frame and end-frame
   int64_t lastEndedFrame_ = -1;  // the frame count when the latest frame ended
   bool timerSeen_ = false;
   bool endSeen_ = false;

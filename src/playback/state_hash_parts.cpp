@@ -77,7 +77,8 @@ void registerStateHashParts(bl::Engine& engine) {
   parts.add("traffic", hashTraffic);
   parts.add("flags", hashFlags);
   parts.add("savedKeys", hashSavedKeys);
-  parts.add("random", [](bl::Engine& e, bl::StateHasher& h) { h.addInt(static_cast<int64_t>(e.random().state())); });
+  parts.add("random",
+            [](bl::Engine& e, bl::StateHasher& h) { h.addInt(static_cast<int64_t>(e.random().state())); });
 }
 
 }  // namespace busline

@@ -60,7 +60,8 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   std::filesystem::remove_all(data);
   std::vector<std::string> recording = playbackLevelArgs("5");
   recording.insert(recording.end(), {"--data-dir", data});
-  const std::vector<PlaybackRun> runs = playbackRuns({recording, playbackLevelArgs("5"), playbackLevelArgs("6")});
+  const std::vector<PlaybackRun> runs =
+      playbackRuns({recording, playbackLevelArgs("5"), playbackLevelArgs("6")});
   for (const PlaybackRun& run : runs) {
     ASSERT_EQ(run.status, 0) << run.report;
     EXPECT_EQ(run.report["errors"], json::array());
@@ -70,7 +71,8 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   const PlaybackRun& otherSeed = runs[2];
   const std::string hash = first.report["stateHash"];
   EXPECT_EQ(hash.size(), 16u);
-  EXPECT_EQ(again.report["stateHash"], hash) << again.report["stateHashParts"] << " vs " << first.report["stateHashParts"];
+  EXPECT_EQ(again.report["stateHash"], hash)
+      << again.report["stateHashParts"] << " vs " << first.report["stateHashParts"];
   EXPECT_NE(otherSeed.report["stateHash"], hash);
   EXPECT_NE(otherSeed.report["stateHashParts"]["traffic"], first.report["stateHashParts"]["traffic"]);
 
@@ -89,7 +91,8 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   step.steerValue = step.steerValue > 0 ? -1.0f : 1.0f;
   const std::filesystem::path changedFile = std::filesystem::path(data) / "changed.replay";
   ASSERT_TRUE(writeReplayFile(changedFile, changed, error)) << error;
-  const std::vector<PlaybackRun> replays = playbackRuns({{"--replay", file.string()}, {"--replay", changedFile.string()}});
+  const std::vector<PlaybackRun> replays =
+      playbackRuns({{"--replay", file.string()}, {"--replay", changedFile.string()}});
   const PlaybackRun& replayed = replays[0];
   ASSERT_EQ(replayed.status, 0) << replayed.report["errors"];
   EXPECT_EQ(replayed.report["stateHash"], hash);
@@ -139,8 +142,8 @@ TEST(PlaybackReplayFiles, BrokenOrForeignFilesAreRefusedByName) {
 TEST(SlowPlaybackBestRun, ACompletedLevelIsKeptAsTheBestAndReplaysToItsEnd) {
   const std::string data = e2e::tempPath("playback-best-data");
   std::filesystem::remove_all(data);
-  const PlaybackRun run =
-      playbackRuns({{"--scene", "Level", "--level", "1", "--autopilot", "--seconds", "400", "--data-dir", data}})[0];
+  const PlaybackRun run = playbackRuns(
+      {{"--scene", "Level", "--level", "1", "--autopilot", "--seconds", "400", "--data-dir", data}})[0];
   ASSERT_EQ(run.status, 0) << run.report["errors"];
   ASSERT_EQ(run.report["state"]["isLevelComplete"], true);
   const std::filesystem::path best = std::filesystem::path(data) / "replays" / "level01-easy-best.replay";

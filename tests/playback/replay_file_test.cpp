@@ -36,7 +36,8 @@ Replay sampleReplay() {
 std::string withHeader(const std::string& header) {
   const std::string good = encodeReplay(sampleReplay());
   const uint32_t oldSize = static_cast<unsigned char>(good[12]) | static_cast<unsigned char>(good[13]) << 8 |
-                           static_cast<unsigned char>(good[14]) << 16 | static_cast<unsigned char>(good[15]) << 24;
+                           static_cast<unsigned char>(good[14]) << 16 |
+                           static_cast<unsigned char>(good[15]) << 24;
   std::string out = good.substr(0, 12);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((header.size() >> (8 * i)) & 0xff));
   out += header;
@@ -111,9 +112,11 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"negative frames", withHeader(headerWith("frames", -5)), "\"frames\""},
       {"a saved value that does not fit", withHeader(headerWith("savedKeys", {{"Coins", 4294967298ll}})),
        "\"savedKeys.Coins\""},
-      {"an unknown event", withHeader(headerWith("events", {{{"do", "teleport"}, {"frame", 1}, {"step", 1}}})),
+      {"an unknown event",
+       withHeader(headerWith("events", {{{"do", "teleport"}, {"frame", 1}, {"step", 1}}})),
        "\"events[0].do\""},
-      {"a click without a button", withHeader(headerWith("events", {{{"do", "click"}, {"frame", 1}, {"step", 1}}})),
+      {"a click without a button",
+       withHeader(headerWith("events", {{{"do", "click"}, {"frame", 1}, {"step", 1}}})),
        "\"events[0].path\""},
   };
   for (const Case& c : cases) {
@@ -125,7 +128,8 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
 }
 
 TEST(ReplayFile, FilesAreWrittenWholeAndOtherVersionsRefusedByName) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "busline-replay-file-test" / "replays";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "busline-replay-file-test" / "replays";
   std::filesystem::remove_all(folder.parent_path());
   const std::filesystem::path file = folder / "level01-easy-last.replay";
   std::string error;
@@ -161,9 +165,9 @@ TEST(ReplayFile, OnlyAFasterCompletedRunBecomesTheBest) {
     bool best;
   };
   const Case cases[] = {
-      {run(true, 290), &kept, true},        {run(true, 300), &kept, false},
-      {run(true, 310), &kept, false},       {run(false, 10), &kept, false},
-      {run(true, 500), nullptr, true},      {run(false, 0), nullptr, false},
+      {run(true, 290), &kept, true},           {run(true, 300), &kept, false},
+      {run(true, 310), &kept, false},          {run(false, 10), &kept, false},
+      {run(true, 500), nullptr, true},         {run(false, 0), nullptr, false},
       {run(true, 500), &keptUnfinished, true},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ void StateHasher::addDouble(double value) {
   addBytes(&bits, sizeof bits);
 }
 
-void StateHasher::addInt(int64_t value) { addBytes(&value, sizeof value); }
+void StateHasher::addInt(int64_t value) {
+  addBytes(&value, sizeof value);
+}
 
 void StateHasher::addString(std::string_view text) {
   addInt(static_cast<int64_t>(text.size()));
@@ -62,7 +64,9 @@ StateHashContributors& StateHashContributors::of(Engine& engine) {
   return engine.addSystem<StateHashContributors>();
 }
 
-StateHashContributors* StateHashContributors::find(Engine& engine) { return engine.system<StateHashContributors>(); }
+StateHashContributors* StateHashContributors::find(Engine& engine) {
+  return engine.system<StateHashContributors>();
+}
 
 void StateHashContributors::add(std::string name, Contributor contributor) {
   for (Entry& e : entries_) {

@@ -17,13 +17,20 @@ uint64_t hashOf(void (*feed)(bl::StateHasher&)) {
 
 TEST(StateHash, EqualValuesHashAlikeAndNeighboursDoNot) {
   // Zero's two signs and NaN's many patterns mean the same state; strings keep their boundaries.
-  EXPECT_EQ(hashOf([](bl::StateHasher& h) { h.addFloat(0.0f); }), hashOf([](bl::StateHasher& h) { h.addFloat(-0.0f); }));
+  EXPECT_EQ(hashOf([](bl::StateHasher& h) { h.addFloat(0.0f); }),
+            hashOf([](bl::StateHasher& h) { h.addFloat(-0.0f); }));
   EXPECT_EQ(hashOf([](bl::StateHasher& h) { h.addFloat(std::nanf("1")); }),
             hashOf([](bl::StateHasher& h) { h.addFloat(-std::numeric_limits<float>::quiet_NaN()); }));
   EXPECT_NE(hashOf([](bl::StateHasher& h) { h.addFloat(1.0f); }),
             hashOf([](bl::StateHasher& h) { h.addFloat(std::nextafter(1.0f, 2.0f)); }));
-  EXPECT_NE(hashOf([](bl::StateHasher& h) { h.addString("ab"); h.addString("c"); }),
-            hashOf([](bl::StateHasher& h) { h.addString("a"); h.addString("bc"); }));
+  EXPECT_NE(hashOf([](bl::StateHasher& h) {
+              h.addString("ab");
+              h.addString("c");
+            }),
+            hashOf([](bl::StateHasher& h) {
+              h.addString("a");
+              h.addString("bc");
+            }));
   // The FNV-1a 64 reference value of "a".
   EXPECT_EQ(hashOf([](bl::StateHasher& h) { h.addBytes("a", 1); }), 0xaf63dc4c8601ec8cull);
   EXPECT_EQ(bl::hashText(0xaf63dc4c8601ec8cull), "af63dc4c8601ec8c");
