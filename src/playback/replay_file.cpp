@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kMagic[8] = {'B', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr size_t kStepBytes = 9;      // motor f32, steer f32, flags u8
+constexpr size_t kPoseBytes = 28;     // position 3 f32, rotation 4 f32
 constexpr size_t kChecksumBytes = 8;  // FNV-1a 64 of everything before it
 constexpr uint8_t kHandbrakeBit = 1;
 constexpr uint8_t kReverseGearBit = 2;
@@ -67,6 +68,7 @@ Json headerOf(const Replay& r) {
                  {"completed", r.completed},
                  {"levelSeconds", r.levelSeconds},
                  {"events", events}};
+  header["poseEverySteps"] = kPoseEverySteps;
   if (!r.endStateHash.empty()) header["endStateHash"] = r.endStateHash;
   return header;
 }
@@ -124,6 +126,9 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
     return bad("levelSeconds", "a number of seconds");
   }
   r.levelSeconds = h["levelSeconds"].get<float>();
+  if (!h.contains("poseEverySteps") || h["poseEverySteps"] != kPoseEverySteps) {
+    return bad("poseEverySteps", std::to_string(kPoseEverySteps));
+  }
   r.endStateHash.clear();
   if (h.contains("endStateHash") && !text("endStateHash", r.endStateHash))
     return bad("endStateHash", "a text");
@@ -179,6 +184,13 @@ std::string encodeReplay(const Replay& replay) {
     out.push_back(
         static_cast<char>((s.handbrake ? kHandbrakeBit : 0) | (s.reverseGear ? kReverseGearBit : 0)));
   }
+  putU32(out, static_cast<uint32_t>(replay.poses.size()));
+  for (const ReplayPose& p : replay.poses) {
+    for (float v :
+         {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w}) {
+      putU32(out, std::bit_cast<uint32_t>(v));
+    }
+  }
   putU64(out, checksumOf(out, out.size()));
   return out;
 }
@@ -208,7 +220,10 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
   at += headerSize;
   const size_t stepCount = getU32(bytes, at);
   at += 4;
-  const size_t end = at + stepCount * kStepBytes + kChecksumBytes;
+  const size_t posesAt = at + stepCount * kStepBytes + 4;
+  if (bytes.size() < posesAt) return cutShort(posesAt);
+  const size_t poseCount = getU32(bytes, posesAt - 4);
+  const size_t end = posesAt + poseCount * kPoseBytes + kChecksumBytes;
   if (bytes.size() < end) return cutShort(end);
   if (bytes.size() > end) {
     error = "it is damaged (" + std::to_string(bytes.size() - end) + " bytes after its end)";
@@ -239,6 +254,19 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
     }
     s.handbrake = flags & kHandbrakeBit;
     s.reverseGear = flags & kReverseGearBit;
+  }
+  read.poses.resize(poseCount);
+  at = posesAt;
+  for (size_t i = 0; i < poseCount; ++i, at += kPoseBytes) {
+    float v[7];
+    for (int k = 0; k < 7; ++k) v[k] = std::bit_cast<float>(getU32(bytes, at + 4 * k));
+    for (float x : v) {
+      if (!std::isfinite(x)) {
+        error = "its pose " + std::to_string(i) + " is not a number";
+        return false;
+      }
+    }
+    read.poses[i] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5], v[6]}};
   }
   replay = std::move(read);
   return true;

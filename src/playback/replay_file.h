@@ -11,9 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math/quat.h"
+#include "platform/math/vec.h"
+
 namespace busline {
 
-inline constexpr int kReplayFormat = 1;  // bumped whenever the layout changes
+inline constexpr int kReplayFormat = 1;    // bumped whenever the layout changes
+inline constexpr int kPoseEverySteps = 5;  // physics steps between two poses of the bus (0.1 s)
 
 // What the bus was given in one physics step.
 struct ReplayStep {
@@ -22,6 +26,17 @@ struct ReplayStep {
   bool handbrake = false;
   bool reverseGear = false;
   bool operator==(const ReplayStep&) const = default;
+};
+
+// Where the bus stood at the start of a physics step: what a ghost of the run follows.
+struct ReplayPose {
+  bl::Vec3 position;  // m, world
+  bl::Quat rotation;
+  bool operator==(const ReplayPose& o) const {
+    return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
+           rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+           rotation.w == o.rotation.w;
+  }
 };
 
 // Something done outside the driving, at a frame of the level (counted from its load, 0 first).
@@ -51,6 +66,7 @@ struct Replay {
   std::string endStateHash;  // the state hash at the end of the run; empty when the level was left first
   std::vector<ReplayEvent> events;
   std::vector<ReplayStep> steps;
+  std::vector<ReplayPose> poses;  // pose i: at the start of step i * kPoseEverySteps
 };
 
 std::string encodeReplay(const Replay& replay);

@@ -60,6 +60,7 @@ void ReplayRecorder::begin(const std::string& scene) {
   replay_.endStateHash.clear();
   replay_.events.clear();
   replay_.steps.clear();
+  replay_.poses.clear();
   // A load within a frame starts the level in that frame; one before the first frame, in the next.
   firstFrame_ = engine_.time().frameCount() + (inFrame_ ? 0 : 1);
   level_ = Constants::levelNum;
@@ -86,6 +87,10 @@ void ReplayRecorder::listenToButtons() {
 
 void ReplayRecorder::recordStep(CarControl& car) {
   if (!recording_) return;
+  if (replay_.steps.size() % kPoseEverySteps == 0) {
+    const bl::Transform& bus = car.object().transform();
+    replay_.poses.push_back({bus.position(), bus.rotation()});
+  }
   replay_.steps.push_back({car.motorInput, car.steerValue, car.isHandBrakePressed, car.isReverseGear});
 }
 

@@ -4,6 +4,7 @@
 // recording changed by one step does not.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,6 +85,10 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   EXPECT_EQ(recorded.frames, first.report["frames"].get<int64_t>());
   EXPECT_GT(recorded.steps.size(), 700u) << "50 steps a second";
   EXPECT_FALSE(recorded.events.empty()) << "the objective dialog's button was tapped";
+  ASSERT_EQ(recorded.poses.size(), (recorded.steps.size() + kPoseEverySteps - 1) / kPoseEverySteps);
+  const bl::Vec3 from = recorded.poses.front().position;
+  const bl::Vec3 to = recorded.poses.back().position;
+  EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 5) << "the bus drove off";
 
   // And with one driving value changed halfway the bus ends elsewhere, and the replay says so.
   Replay changed = recorded;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/app/state_hash.h"
 #include "playback/replay_recorder.h"
@@ -28,6 +30,7 @@ Replay sampleReplay() {
   r.events = {{ReplayEvent::Kind::Click, 24, 20, "Canvas/ObjectiveDialog/Dialog/OK", true},
               {ReplayEvent::Kind::StartTimer, 30, 25, ""}};
   r.steps = {{1, -0.0f, false, false}, {-1, 1, true, true}, {0.3333333f, -0.7f, false, true}};
+  r.poses = {{{1004.5f, 2.25f, -31.125f}, {0, 0.7071068f, 0, 0.7071068f}}};
   return r;
 }
 
@@ -75,11 +78,13 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
   // Bit for bit, or a replay drifts: the sign of a zero steer included.
   ASSERT_EQ(read.steps, written.steps);
   EXPECT_TRUE(std::signbit(read.steps[0].steerValue));
+  EXPECT_EQ(read.poses, written.poses);
 }
 
 TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
   const std::string good = encodeReplay(sampleReplay());
-  const size_t stepsStart = good.size() - 8 - 3 * 9;
+  const size_t posesStart = good.size() - 8 - 28;
+  const size_t stepsStart = posesStart - 4 - 3 * 9;
   auto flipped = [&](size_t at) {
     std::string bad = good;
     bad[at] = static_cast<char>(bad[at] ^ 0x10);
@@ -89,6 +94,8 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
   outOfRange.steps[1].motorInput = 2;
   Replay notANumber = sampleReplay();
   notANumber.steps[2].steerValue = std::nanf("");
+  Replay lostPose = sampleReplay();
+  lostPose.poses[0].position.y = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;
     std::string bytes;
@@ -100,6 +107,7 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"cut in the magic's wake", good.substr(0, 10), "cut short"},
       {"cut in the header", good.substr(0, 40), "cut short"},
       {"cut in the steps", good.substr(0, stepsStart + 5), "cut short"},
+      {"cut in the poses", good.substr(0, posesStart + 10), "cut short"},
       {"cut in the checksum", good.substr(0, good.size() - 1), "cut short"},
       {"bytes after the end", good + "x", "bytes after its end"},
       {"a flipped header byte", flipped(30), "checksum does not match"},
@@ -108,6 +116,7 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"a later format", good.substr(0, 8) + std::string("\x02\0\0\0", 4) + good.substr(12), "format 2"},
       {"a step out of range", encodeReplay(outOfRange), "step 1 holds a value out of range"},
       {"a step that is not a number", encodeReplay(notANumber), "step 2 holds a value out of range"},
+      {"a pose that is not a number", encodeReplay(lostPose), "pose 0 is not a number"},
       {"a header that is not JSON", withHeader("{\"scene\": "), "header is not valid JSON"},
       {"negative frames", withHeader(headerWith("frames", -5)), "\"frames\""},
       {"a saved value that does not fit", withHeader(headerWith("savedKeys", {{"Coins", 4294967298ll}})),
