@@ -160,8 +160,10 @@ void ReplayRecorder::save(bool keepAsBest) {
   for (int i = 0; i < (keepAsBest ? 2 : 1); ++i) {
     std::string error;
     const std::filesystem::path file = settings_.replayFolder / replayFileName(level_, easyMode_, kinds[i]);
-    if (!writeReplayFile(file, replay_, error))
-      engine_.log().warning("the replay of this run is not kept: " + error);
+    if (!writeReplayFile(file, replay_, error) && !reportedWriteFailure_) {
+      reportedWriteFailure_ = true;
+      engine_.log().warning("the replays of this run are not kept: " + error);
+    }
   }
 }
 

@@ -70,6 +70,7 @@ class ReplayRecorder : public bl::EngineSystem {
   bool timerSeen_ = false;
   bool endSeen_ = false;
   bool isBest_ = false;  // this run replaced the kept best one
+  bool reportedWriteFailure_ = false;  // a full or read-only data folder is told once a run
   int64_t firstFrame_ = 0;
   int level_ = 1;
   bool easyMode_ = true;

@@ -143,6 +143,20 @@ TEST(PlaybackReplayFiles, BrokenOrForeignFilesAreRefusedByName) {
   }
 }
 
+TEST(PlaybackRecording, AReplayThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+  const std::string data = e2e::tempPath("playback-unwritable");
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  e2e::writeFile(data + "/replays", "a file where the folder should be");
+  const PlaybackRun run = playbackRuns({{"--scene", "Level", "--level", "1", "--seconds", "2", "--data-dir", data}})[0];
+  EXPECT_EQ(run.status, 0) << run.report["errors"];
+  int told = 0;
+  for (const json& warning : run.report["warnings"]) {
+    if (warning.get<std::string>().find("the replays of this run are not kept") != std::string::npos) ++told;
+  }
+  EXPECT_EQ(told, 1) << run.report["warnings"];
+}
+
 // Long: the whole of level 1 (the autopilot takes about 300 s of game time).
 TEST(SlowPlaybackBestRun, ACompletedLevelIsKeptAsTheBestAndReplaysToItsEnd) {
   const std::string data = e2e::tempPath("playback-best-data");
