@@ -69,7 +69,7 @@ class ReplayRecorder : public bl::EngineSystem {
   int64_t lastEndedFrame_ = -1;  // the frame count when the latest frame ended
   bool timerSeen_ = false;
   bool endSeen_ = false;
-  bool isBest_ = false;  // this run replaced the kept best one
+  bool isBest_ = false;                // this run replaced the kept best one
   bool reportedWriteFailure_ = false;  // a full or read-only data folder is told once a run
   int64_t firstFrame_ = 0;
   int level_ = 1;

@@ -148,7 +148,13 @@ TEST(PlaybackRecording, AReplayThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   e2e::writeFile(data + "/replays", "a file where the folder should be");
-  const PlaybackRun run = playbackRuns({{"--scene", "Level", "--level", "1", "--seconds", "2", "--data-dir", data}})[0];
+  // A restart leaves the level once (a write), the run's end another.
+  const std::string script = data + "/restart.jsonl";
+  e2e::writeFile(script,
+                 "{\"t\": 1, \"do\": \"message\", \"path\": \"InputManager\", \"method\": \"Restart\"}\n");
+  const PlaybackRun run = playbackRuns(
+      {{"--scene", "Level", "--level", "1", "--seconds", "2", "--script", script, "--data-dir", data}})[0];
+  EXPECT_EQ(run.report["scenesLoaded"].size(), 2u) << run.report["scenesLoaded"];
   EXPECT_EQ(run.status, 0) << run.report["errors"];
   int told = 0;
   for (const json& warning : run.report["warnings"]) {
