@@ -68,6 +68,7 @@ bl::AppHooks gameHooks() {
   hooks.version = kGameVersion;
   hooks.prepareOptions = [](bl::CommandLine& options) { return prepareReplayRun(options, kGameVersion); };
   hooks.finishRun = finishPlayback;
+  hooks.frameTimes = replayFrameTimes;
   hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;

@@ -27,6 +27,7 @@ bool restoreLevelStart(bl::Engine& engine, const Replay& replay, std::string& er
     for (const auto& [key, value] : replay.runOverrides.items()) store->overrideForRun(key, value.get<int>());
   }
   engine.random().setState(replay.randomState);
+  engine.time().setClock(replay.clock);
   return true;
 }
 

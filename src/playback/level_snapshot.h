@@ -1,7 +1,8 @@
 #pragma once
 // What a level run starts from besides its scene: the random generator, the
 // game-state flags and the saved keys, taken just before the level's objects
-// come to life, and put back before a replay loads the level.
+// come to life, and put back (with the recorded clock) before a replay loads
+// the level.
 #include <string>
 
 #include "playback/replay_file.h"

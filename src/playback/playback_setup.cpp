@@ -22,14 +22,9 @@ std::string prepareReplayRun(bl::CommandLine& options, const std::string& gameVe
   options.scene = replay.scene;
   options.seed = replay.seed;
   options.fixedDt = replay.fixedDt;
-  // In a window frames last what they last: the recorded time, not the frame count, ends the run.
+  // Headless or in a window, every frame is stepped by its recorded time: the count ends the run.
   options.seconds.reset();
-  options.frames.reset();
-  if (options.headless) {
-    options.frames = replay.frames;
-  } else {
-    options.seconds = static_cast<double>(replay.frames) * replay.fixedDt;
-  }
+  options.frames = replay.frames;
   return "";
 }
 
@@ -39,12 +34,18 @@ std::string startPlayback(bl::Engine& engine, const bl::CommandLine& options,
     Replay replay;
     std::string error;
     if (!readReplayFile(options.replay, gameVersion, replay, error)) return error;
-    return ReplayPlayer::attach(engine, std::move(replay), options.replay, options.headless);
+    return ReplayPlayer::attach(engine, std::move(replay), options.replay);
   }
   const bl::AppFolders* folders = bl::appFolders(engine);
   if (!options.bench.empty() || !folders) return "";
   ReplayRecorder::attach(engine, {gameVersion, options.seed, options.fixedDt, folders->data / "replays"});
   return "";
+}
+
+std::function<double(long)> replayFrameTimes(bl::Engine& engine) {
+  ReplayPlayer* player = ReplayPlayer::find(engine);
+  if (!player) return {};
+  return [player](long frame) { return player->frameTime(frame); };
 }
 
 void finishPlayback(bl::Engine& engine) {

@@ -15,9 +15,10 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr char kMagic[8] = {'B', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'};
-constexpr size_t kStepBytes = 9;      // motor f32, steer f32, flags u8
-constexpr size_t kPoseBytes = 28;     // position 3 f32, rotation 4 f32
-constexpr size_t kChecksumBytes = 8;  // FNV-1a 64 of everything before it
+constexpr size_t kStepBytes = 9;       // motor f32, steer f32, flags u8
+constexpr size_t kPoseBytes = 28;      // position 3 f32, rotation 4 f32
+constexpr size_t kFrameRunBytes = 12;  // count u32, frame time f64
+constexpr size_t kChecksumBytes = 8;   // FNV-1a 64 of everything before it
 constexpr uint8_t kHandbrakeBit = 1;
 constexpr uint8_t kReverseGearBit = 2;
 
@@ -69,6 +70,12 @@ Json headerOf(const Replay& r) {
                  {"levelSeconds", r.levelSeconds},
                  {"events", events}};
   header["poseEverySteps"] = kPoseEverySteps;
+  header["clock"] = {{"time", r.clock.time},
+                     {"fixedTime", r.clock.fixedTime},
+                     {"unscaledTime", r.clock.unscaledTime},
+                     {"physicsAccumulator", r.clock.physicsAccumulator},
+                     {"smoothDeltaTime", r.clock.smoothDeltaTime},
+                     {"timeScale", r.clock.timeScale}};
   if (!r.endStateHash.empty()) header["endStateHash"] = r.endStateHash;
   return header;
 }
@@ -128,6 +135,26 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
   r.levelSeconds = h["levelSeconds"].get<float>();
   if (!h.contains("poseEverySteps") || h["poseEverySteps"] != kPoseEverySteps) {
     return bad("poseEverySteps", std::to_string(kPoseEverySteps));
+  }
+  if (!h.contains("clock") || !h["clock"].is_object()) return bad("clock", "an object");
+  {
+    const Json& c = h["clock"];
+    double values[6];
+    const char* names[6] = {"time",     "fixedTime", "unscaledTime", "physicsAccumulator", "smoothDeltaTime",
+                            "timeScale"};
+    for (int i = 0; i < 6; ++i) {
+      if (!c.contains(names[i]) || !c[names[i]].is_number() || !std::isfinite(c[names[i]].get<double>()) ||
+          c[names[i]].get<double>() < 0) {
+        return bad(std::string("clock.") + names[i], "a number, 0 or more");
+      }
+      values[i] = c[names[i]].get<double>();
+    }
+    r.clock = {values[0],
+               values[1],
+               values[2],
+               values[3],
+               static_cast<float>(values[4]),
+               static_cast<float>(values[5])};
   }
   r.endStateHash.clear();
   if (h.contains("endStateHash") && !text("endStateHash", r.endStateHash))
@@ -191,6 +218,20 @@ std::string encodeReplay(const Replay& replay) {
       putU32(out, std::bit_cast<uint32_t>(v));
     }
   }
+  // Frame times run-length coded: a headless run has one length for all of them.
+  std::vector<std::pair<uint32_t, double>> runs;
+  for (double dt : replay.frameTimes) {
+    if (!runs.empty() && std::bit_cast<uint64_t>(runs.back().second) == std::bit_cast<uint64_t>(dt)) {
+      ++runs.back().first;
+    } else {
+      runs.push_back({1, dt});
+    }
+  }
+  putU32(out, static_cast<uint32_t>(runs.size()));
+  for (const auto& [count, dt] : runs) {
+    putU32(out, count);
+    putU64(out, std::bit_cast<uint64_t>(dt));
+  }
   putU64(out, checksumOf(out, out.size()));
   return out;
 }
@@ -223,7 +264,10 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
   const size_t posesAt = at + stepCount * kStepBytes + 4;
   if (bytes.size() < posesAt) return cutShort(posesAt);
   const size_t poseCount = getU32(bytes, posesAt - 4);
-  const size_t end = posesAt + poseCount * kPoseBytes + kChecksumBytes;
+  const size_t framesAt = posesAt + poseCount * kPoseBytes + 4;
+  if (bytes.size() < framesAt) return cutShort(framesAt);
+  const size_t frameRunCount = getU32(bytes, framesAt - 4);
+  const size_t end = framesAt + frameRunCount * kFrameRunBytes + kChecksumBytes;
   if (bytes.size() < end) return cutShort(end);
   if (bytes.size() > end) {
     error = "it is damaged (" + std::to_string(bytes.size() - end) + " bytes after its end)";
@@ -267,6 +311,23 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
       }
     }
     read.poses[i] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5], v[6]}};
+  }
+  at = framesAt;
+  for (size_t i = 0; i < frameRunCount; ++i, at += kFrameRunBytes) {
+    const uint32_t count = getU32(bytes, at);
+    const double dt = std::bit_cast<double>(getU64(bytes, at + 4));
+    if (!(dt > 0) || !std::isfinite(dt) || count == 0 ||
+        read.frameTimes.size() + count > static_cast<size_t>(read.frames)) {
+      error = "its frame times (run " + std::to_string(i) + ") do not fit its " +
+              std::to_string(read.frames) + " frames";
+      return false;
+    }
+    read.frameTimes.insert(read.frameTimes.end(), count, dt);
+  }
+  if (read.frameTimes.size() != static_cast<size_t>(read.frames)) {
+    error = "it holds " + std::to_string(read.frameTimes.size()) + " frame times for its " +
+            std::to_string(read.frames) + " frames";
+    return false;
   }
   replay = std::move(read);
   return true;

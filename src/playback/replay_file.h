@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/time.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
 
@@ -58,6 +59,8 @@ struct Replay {
   uint64_t randomState = 0;                         // the engine's random generator as the level was loaded
   double fixedDt = 1.0 / 60;                        // s per frame of the recording run (headless: fixed)
   int64_t frames = 0;                               // frames the level ran
+  bl::Time::Clock clock;                            // the game clock just before the level's first frame
+  std::vector<double> frameTimes;                   // s of unscaled time of each of the level's frames
   nlohmann::json flags = nlohmann::json::object();  // the game-state flags at the load
   nlohmann::json savedKeys = nlohmann::json::object();     // the saved values at the load
   nlohmann::json runOverrides = nlohmann::json::object();  // this run's command-line choices

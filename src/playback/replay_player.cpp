@@ -9,15 +9,10 @@
 
 namespace busline {
 
-namespace {
-constexpr int64_t kClickRetrySteps = 250;  // physics steps (5 s of game time) a window replay retries a tap
-}  // namespace
-
-std::string ReplayPlayer::attach(bl::Engine& engine, Replay replay, std::string file, bool exactFrames) {
+std::string ReplayPlayer::attach(bl::Engine& engine, Replay replay, std::string file) {
   std::string error;
   if (!restoreLevelStart(engine, replay, error)) return "the replay " + file + " is refused: " + error;
-  ReplayPlayer& player =
-      engine.addSystem<ReplayPlayer>(engine, std::move(replay), std::move(file), exactFrames);
+  ReplayPlayer& player = engine.addSystem<ReplayPlayer>(engine, std::move(replay), std::move(file));
   engine.scenes().onSceneLoaded(nullptr, [&player](const std::string& scene) { player.begin(scene); });
   return "";
 }
@@ -26,8 +21,12 @@ ReplayPlayer* ReplayPlayer::find(bl::Engine& engine) {
   return engine.system<ReplayPlayer>();
 }
 
-ReplayPlayer::ReplayPlayer(bl::Engine& engine, Replay replay, std::string file, bool exactFrames)
-    : engine_(engine), replay_(std::move(replay)), file_(std::move(file)), exactFrames_(exactFrames) {}
+ReplayPlayer::ReplayPlayer(bl::Engine& engine, Replay replay, std::string file)
+    : engine_(engine), replay_(std::move(replay)), file_(std::move(file)) {}
+
+double ReplayPlayer::frameTime(long frame) const {
+  return frame >= 0 && static_cast<size_t>(frame) < replay_.frameTimes.size() ? replay_.frameTimes[frame] : 0;
+}
 
 ReplayPlayer::~ReplayPlayer() {
   if (CarControl* car = car_.get()) car->beforeEachStep = nullptr;
@@ -72,15 +71,9 @@ void ReplayPlayer::runDueEvents(bool frameBegins) {
   while (nextEvent_ < replay_.events.size()) {
     const ReplayEvent& e = replay_.events[nextEvent_];
     // What began a frame waits for the next begin-frame; the rest goes among the frame steps.
-    if (exactFrames_ && frameBegins && !e.beforeFrame && e.frame <= frame) break;
-    if (exactFrames_ && frameBegins && e.beforeFrame && e.frame > frame) break;
-    // Frames of another length (a window) put the steps elsewhere: there the step count decides.
-    const bool due = exactFrames_ ? e.frame <= frame : static_cast<int64_t>(nextStep_) >= e.step;
-    if (!due) break;
+    if (frameBegins && !e.beforeFrame) break;
+    if (e.frame > frame) break;
     if (e.kind == ReplayEvent::Kind::Click && !click(e.path)) {
-      // In a window a button may still be fading in when its step comes: it is tried again for a
-      // while, as a player taps again. Headless the frames are the recorded ones, so it must take it.
-      if (!exactFrames_ && static_cast<int64_t>(nextStep_) < e.step + kClickRetrySteps) break;
       engine_.log().warning("the replay " + file_ + ": the button '" + e.path +
                             "' could not be tapped again");
     } else if (e.kind == ReplayEvent::Kind::StartTimer) {
@@ -107,7 +100,7 @@ bool ReplayPlayer::click(const std::string& path) {
 }
 
 void ReplayPlayer::finishRun() {
-  if (!exactFrames_ || replay_.endStateHash.empty()) return;
+  if (replay_.endStateHash.empty()) return;
   const std::string now = bl::hashText(bl::stateHash(engine_));
   if (now != replay_.endStateHash) {
     engine_.log().error("the replay " + file_ + " ended in the state hash " + now +

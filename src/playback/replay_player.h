@@ -1,8 +1,9 @@
 #pragma once
-// Plays a replay back: the level starts from the recorded state, the bus is
-// given the recorded values at each physics step instead of the controls', and
-// the recorded taps happen again at their frames. At the end of a headless
-// run the state hash is checked against the one the recording ended in.
+// Plays a replay back: the level starts from the recorded state and clock,
+// every frame is stepped by its recorded frame time (headless or in a window),
+// the bus is given the recorded values at each physics step instead of the
+// controls', and the recorded taps happen again at their frames. At the end
+// the state hash is checked against the one the recording ended in.
 #include <string>
 
 #include "platform/core/component.h"
@@ -22,19 +23,19 @@ class InputManager;
 
 class ReplayPlayer : public bl::EngineSystem {
  public:
-  // Puts back the recorded start and waits for the level's load. `exactFrames`: the frames run at
-  // the recorded frame time (headless), so taps go at their frames and the end state can be checked.
-  // Returns why the replay cannot start, or "".
-  static std::string attach(bl::Engine& engine, Replay replay, std::string file, bool exactFrames);
+  // Puts back the recorded start and waits for the level's load. Returns why the replay cannot
+  // start, or "".
+  static std::string attach(bl::Engine& engine, Replay replay, std::string file);
   static ReplayPlayer* find(bl::Engine& engine);
 
-  ReplayPlayer(bl::Engine& engine, Replay replay, std::string file, bool exactFrames);
+  ReplayPlayer(bl::Engine& engine, Replay replay, std::string file);
   ~ReplayPlayer() override;
 
-  size_t stepsFed() const { return nextStep_; }
+  // s of unscaled time the run's frame N (0 first) is stepped by; 0 past the recording.
+  double frameTime(long frame) const;
   // Compares the end state with the recorded one; a difference is logged as an error.
   void finishRun();
-  // The taps due by now, from the frame step of the driver object made at the load.
+  // The taps due by now: as the frame begins, or among the frame steps (from the driver object).
   void runDueEvents(bool frameBegins = false);
 
   void onBeginFrame() override;
@@ -49,7 +50,6 @@ class ReplayPlayer : public bl::EngineSystem {
   bl::Engine& engine_;
   Replay replay_;
   std::string file_;
-  bool exactFrames_;
   bool started_ = false;
   bool inFrame_ = false;
   int64_t firstFrame_ = 0;

@@ -55,6 +55,9 @@ void ReplayRecorder::begin(const std::string& scene) {
   replay_.seed = settings_.seed;
   replay_.fixedDt = settings_.fixedDt;
   replay_.frames = 0;
+  replay_.frameTimes.clear();
+  // A level loaded within a frame starts from the clock before that frame, which is its first.
+  replay_.clock = inFrame_ ? lastEndClock_ : engine_.time().clock();
   replay_.completed = false;
   replay_.levelSeconds = 0;
   replay_.endStateHash.clear();
@@ -107,6 +110,7 @@ void ReplayRecorder::record(ReplayEvent::Kind kind, const std::string& path) {
 void ReplayRecorder::onEndFrame() {
   if (recording_) {
     replay_.frames = levelFrame() + 1;
+    replay_.frameTimes.push_back(engine_.time().unscaledDeltaPrecise());
     if (!timerSeen_) {
       if (InputManager* input = input_.get(); input && input->timerStarted()) {
         timerSeen_ = true;
@@ -117,6 +121,7 @@ void ReplayRecorder::onEndFrame() {
   }
   inFrame_ = false;
   lastEndedFrame_ = engine_.time().frameCount();
+  lastEndClock_ = engine_.time().clock();
 }
 
 void ReplayRecorder::levelEnded() {

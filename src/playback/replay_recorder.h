@@ -9,6 +9,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
+#include "platform/core/time.h"
 #include "playback/replay_file.h"
 
 namespace bl {
@@ -65,8 +66,9 @@ class ReplayRecorder : public bl::EngineSystem {
   Replay start_;  // the state just before the latest scene's objects came to life
   Replay replay_;
   bool recording_ = false;
-  bool inFrame_ = false;         // between this recorder's begin-frame and end-frame
-  int64_t lastEndedFrame_ = -1;  // the frame count when the latest frame ended
+  bool inFrame_ = false;          // between this recorder's begin-frame and end-frame
+  bl::Time::Clock lastEndClock_;  // the clock when the latest frame ended
+  int64_t lastEndedFrame_ = -1;   // the frame count when the latest frame ended
   bool timerSeen_ = false;
   bool endSeen_ = false;
   bool isBest_ = false;                // this run replaced the kept best one

@@ -21,6 +21,9 @@ Replay sampleReplay() {
   r.randomState = 0xfedcba9876543210ull;
   r.fixedDt = 1.0 / 60;
   r.frames = 90;
+  r.clock = {12.5, 12.48, 12.5, 0.0033333333333333, 0.016666668f, 1};
+  r.frameTimes.assign(60, 1.0 / 60);
+  r.frameTimes.insert(r.frameTimes.end(), 30, 0.0213);
   r.flags = {{"levelNum", 3}, {"easyModeSelected", false}, {"levelObj", "Take the bus to Town"}};
   r.savedKeys = {{"Coins", 1200}, {"Unlocked Levels", 3}};
   r.runOverrides = {{"Car", 1}};
@@ -79,11 +82,16 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
   ASSERT_EQ(read.steps, written.steps);
   EXPECT_TRUE(std::signbit(read.steps[0].steerValue));
   EXPECT_EQ(read.poses, written.poses);
+  EXPECT_EQ(read.frameTimes, written.frameTimes);
+  EXPECT_EQ(read.clock.physicsAccumulator, written.clock.physicsAccumulator);
+  EXPECT_EQ(read.clock.fixedTime, written.clock.fixedTime);
+  EXPECT_EQ(read.clock.smoothDeltaTime, written.clock.smoothDeltaTime);
 }
 
 TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
   const std::string good = encodeReplay(sampleReplay());
-  const size_t posesStart = good.size() - 8 - 28;
+  const size_t framesStart = good.size() - 8 - 2 * 12;
+  const size_t posesStart = framesStart - 4 - 28;
   const size_t stepsStart = posesStart - 4 - 3 * 9;
   auto flipped = [&](size_t at) {
     std::string bad = good;
@@ -94,6 +102,10 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
   outOfRange.steps[1].motorInput = 2;
   Replay notANumber = sampleReplay();
   notANumber.steps[2].steerValue = std::nanf("");
+  Replay framesLost = sampleReplay();
+  framesLost.frameTimes.resize(80);
+  Replay badFrameTime = sampleReplay();
+  badFrameTime.frameTimes[70] = -0.01;
   Replay lostPose = sampleReplay();
   lostPose.poses[0].position.y = std::numeric_limits<float>::infinity();
   struct Case {
@@ -108,6 +120,7 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"cut in the header", good.substr(0, 40), "cut short"},
       {"cut in the steps", good.substr(0, stepsStart + 5), "cut short"},
       {"cut in the poses", good.substr(0, posesStart + 10), "cut short"},
+      {"cut in the frame times", good.substr(0, framesStart + 3), "cut short"},
       {"cut in the checksum", good.substr(0, good.size() - 1), "cut short"},
       {"bytes after the end", good + "x", "bytes after its end"},
       {"a flipped header byte", flipped(30), "checksum does not match"},
@@ -117,6 +130,9 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"a step out of range", encodeReplay(outOfRange), "step 1 holds a value out of range"},
       {"a step that is not a number", encodeReplay(notANumber), "step 2 holds a value out of range"},
       {"a pose that is not a number", encodeReplay(lostPose), "pose 0 is not a number"},
+      {"frame times missing", encodeReplay(framesLost), "80 frame times for its 90 frames"},
+      {"a frame time below zero", encodeReplay(badFrameTime), "frame times (run 2)"},
+      {"a clock running backwards", withHeader(headerWith("clock", {{"time", -1}})), "\"clock.time\""},
       {"a header that is not JSON", withHeader("{\"scene\": "), "header is not valid JSON"},
       {"negative frames", withHeader(headerWith("frames", -5)), "\"frames\""},
       {"a saved value that does not fit", withHeader(headerWith("savedKeys", {{"Coins", 4294967298ll}})),

@@ -169,8 +169,10 @@ int play(CommandLine options, const AppHooks& hooks) {
     engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
   } else {
     Script* activeScript = hasScript ? &script : nullptr;
-    figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get(), screenshots)
-                                      : runWindow(engine, options, activeScript, *context, screenshots);
+    const FrameTimes frameTimes = hooks.frameTimes ? hooks.frameTimes(engine) : FrameTimes{};
+    figures.frames = options.headless
+                         ? runHeadless(engine, options, activeScript, context.get(), screenshots, frameTimes)
+                         : runWindow(engine, options, activeScript, *context, screenshots, frameTimes);
   }
   if (loaded && hooks.finishRun) hooks.finishRun(engine);
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
