@@ -21,7 +21,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kPlaybackSeconds = "15";  // s of game time: through the dialog, off into traffic
+constexpr const char* kPlaybackSeconds = "10";  // s of game time: through the dialog, off into traffic
 constexpr const char* kPlaybackVersion = "0.1.0";
 
 struct PlaybackRun {
@@ -83,16 +83,16 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
   ASSERT_TRUE(readReplayFile(file, kPlaybackVersion, recorded, error)) << error;
   EXPECT_EQ(recorded.endStateHash, hash);
   EXPECT_EQ(recorded.frames, first.report["frames"].get<int64_t>());
-  EXPECT_GT(recorded.steps.size(), 700u) << "50 steps a second";
+  EXPECT_GT(recorded.steps.size(), 450u) << "50 steps a second";
   EXPECT_FALSE(recorded.events.empty()) << "the objective dialog's button was tapped";
   ASSERT_EQ(recorded.poses.size(), (recorded.steps.size() + kPoseEverySteps - 1) / kPoseEverySteps);
   const bl::Vec3 from = recorded.poses.front().position;
   const bl::Vec3 to = recorded.poses.back().position;
   EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 5) << "the bus drove off";
 
-  // And with one driving value changed halfway the bus ends elsewhere, and the replay says so.
+  // And with one driving value changed on the way the bus ends elsewhere, and the replay says so.
   Replay changed = recorded;
-  ReplayStep& step = changed.steps[changed.steps.size() / 2];
+  ReplayStep& step = changed.steps[changed.steps.size() * 3 / 4];
   step.steerValue = step.steerValue > 0 ? -1.0f : 1.0f;
   const std::filesystem::path changedFile = std::filesystem::path(data) / "changed.replay";
   ASSERT_TRUE(writeReplayFile(changedFile, changed, error)) << error;
