@@ -20,6 +20,7 @@
 #include "missions/pickup/pickup_types.h"
 #include "options/options_types.h"
 #include "platform/core/engine.h"
+#include "playback/playback_setup.h"
 #include "props/prop_types.h"
 #include "replay/replay_types.h"
 #include "state/levels_data.h"
@@ -61,11 +62,15 @@ void registerGame(bl::Engine& engine) {
   registerPropTypes(engine);
   registerSecondDriveTypes(engine);
   registerPlayerAidTypes(engine);
+  registerPlaybackTypes(engine);
 }
 
 bl::AppHooks gameHooks() {
   bl::AppHooks hooks;
-  hooks.version = "0.1.0";
+  hooks.version = kGameVersion;
+  hooks.prepareOptions = [](bl::CommandLine& options) { return prepareReplayRun(options, kGameVersion); };
+  hooks.finishRun = finishPlayback;
+  hooks.frameTimes = replayFrameTimes;
   hooks.bootScene = "Boot";
   hooks.registerGame = registerGame;
   hooks.applyOptions = applyRunOptions;

@@ -9,6 +9,8 @@ class Engine;
 
 namespace busline {
 
+inline constexpr const char* kGameVersion = "0.1.0";
+
 void registerGame(bl::Engine& engine);
 bl::AppHooks gameHooks();
 

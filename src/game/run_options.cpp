@@ -1,8 +1,10 @@
 #include "game/run_options.h"
 
 #include "autopilot/autopilot_setup.h"
+#include "game/game_setup.h"
 #include "platform/app/command_line.h"
 #include "platform/core/engine.h"
+#include "playback/playback_setup.h"
 #include "state/constants.h"
 #include "state/levels_data.h"
 #include "state/saved_progress.h"
@@ -57,7 +59,7 @@ std::string applyRunOptions(bl::Engine& engine, const bl::CommandLine& options) 
   // The saved choice is 0-based.
   if (options.bus) SavedProgress(engine).chooseCarForRun(*options.bus - 1);
   if (options.autopilot) driveLevelsByAutopilot(engine);
-  return "";
+  return startPlayback(engine, options, kGameVersion);
 }
 
 }  // namespace busline

@@ -71,6 +71,7 @@ void CarControl::onFirstFrame() {
 }
 
 void CarControl::everyPhysicsStep() {
+  if (beforeEachStep) beforeEachStep(*this);
   if (Constants::isSlowMotion) return;
   if (Constants::isGameOver) {
     motorInput = 0;

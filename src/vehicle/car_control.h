@@ -7,6 +7,7 @@
 //
 // The bus object has the children "Sounds" (with "Engine"), "Audio" and
 // "SkidAudio" (an object with an audio source), looked up by name.
+#include <functional>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -54,6 +55,10 @@ class CarControl : public bl::Component {
   bool isReversePressed = false;      // motorInput < 0
   bool isHandBrakePressed = false;
   bool isReverseGear = false;  // the gear button shows R
+
+  // Runs first in every physics step, on the input fields that step is about to read: a replay
+  // records them here, or puts back the recorded ones.
+  std::function<void(CarControl&)> beforeEachStep;
 
   // Writes the input fields as the driver input does, from values kept in range.
   void applyInput(const DriveInput& input);

@@ -101,9 +101,16 @@ int play(CommandLine options, const AppHooks& hooks) {
     demo = true;
     if (!options.seconds && !options.frames) options.seconds = 20;
   }
-  // A headless run is a test or a demo: it must not touch the player's own progress.
+  if (hooks.prepareOptions) {
+    if (std::string refused = hooks.prepareOptions(options); !refused.empty()) {
+      std::cerr << "busline: " << refused << "\n";
+      return 2;
+    }
+  }
+  // A headless run is a test or a demo, and a replay starts from its recorded saves: neither may
+  // touch the player's own progress.
   TempFolder tempData;
-  if (options.headless && options.dataDir.empty()) {
+  if ((options.headless || !options.replay.empty()) && options.dataDir.empty()) {
     std::string error;
     if (!tempData.create("busline-run", error)) {
       std::cerr << "busline: " << error << "\n";
@@ -162,9 +169,12 @@ int play(CommandLine options, const AppHooks& hooks) {
     engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
   } else {
     Script* activeScript = hasScript ? &script : nullptr;
-    figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get(), screenshots)
-                                      : runWindow(engine, options, activeScript, *context, screenshots);
+    const FrameTimes frameTimes = hooks.frameTimes ? hooks.frameTimes(engine) : FrameTimes{};
+    figures.frames = options.headless
+                         ? runHeadless(engine, options, activeScript, context.get(), screenshots, frameTimes)
+                         : runWindow(engine, options, activeScript, *context, screenshots, frameTimes);
   }
+  if (loaded && hooks.finishRun) hooks.finishRun(engine);
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.runSeconds = options.headless ? static_cast<double>(figures.frames) * options.fixedDt : figures.wallSeconds;
   figures.stopSignal = stopSignal();

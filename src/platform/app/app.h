@@ -25,6 +25,13 @@ struct AppHooks {
   std::function<void(Engine&, nlohmann::json&)> addToReport;
   // A named whole-game benchmark: prints `name value unit` lines, returns the exit status.
   std::function<int(Engine&, const CommandLine&)> runBench;
+  // Adjusts the options before the engine is made (a replay file sets where and how the run goes).
+  // Returns why the run is refused (exit status 2), or "".
+  std::function<std::string(CommandLine&)> prepareOptions;
+  // The frame times a run must be stepped by (a replay's), or an empty function for the loop's own.
+  std::function<std::function<double(long)>(Engine&)> frameTimes;
+  // After the last frame, before the report: what the game finishes with the run's end state.
+  std::function<void(Engine&)> finishRun;
   // Checks the game's data files that no scene or template holds (for --validate), given the assets folder.
   std::function<GameDataCheck(const std::string&)> validateGameData;
 };

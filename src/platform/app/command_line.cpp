@@ -1,5 +1,6 @@
 #include "platform/app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -63,6 +64,8 @@ std::string usageText() {
     --report FILE|-                a JSON report at exit
     --bench NAME                   run a named whole-game benchmark
     --fullscreen                   start in full screen
+    --replay FILE                  play a recorded level run back (the file
+                                   sets the level, seed, frame time and length)
   busline --validate | --version | --help
 )";
 }
@@ -137,6 +140,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return v.empty() ? "empty --data-dir" : ""; }},
       {"--report", [&](const std::string& v) -> std::string { o.report = v; return v.empty() ? "empty --report" : ""; }},
       {"--bench", [&](const std::string& v) -> std::string { o.bench = v; return v.empty() ? "empty --bench" : ""; }},
+      {"--replay", [&](const std::string& v) -> std::string { o.replay = v; return v.empty() ? "empty --replay" : ""; }},
   };
   std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.headless = true; }},
@@ -148,6 +152,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--help", [&] { o.action = CommandLine::Action::Help; }},
   };
 
+  std::vector<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -169,6 +174,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
     if (std::string error = h->second(value); !error.empty()) return fail(error);
+    given.push_back(arg);
+  }
+  if (!o.replay.empty()) {
+    // The recording decides where the run starts, how it is stepped and driven, and how long it lasts.
+    for (const char* taken : {"--scene", "--level", "--mode", "--bus", "--seed", "--fixed-dt", "--seconds", "--frames",
+                              "--script", "--bench"}) {
+      if (std::find(given.begin(), given.end(), taken) != given.end()) {
+        return fail(std::string(taken) + " cannot take effect with --replay: the replay file decides it");
+      }
+    }
+    if (o.autopilot) return fail("--autopilot cannot take effect with --replay: the replay drives the bus");
   }
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
   if (o.render && !o.headless) return fail("--render goes with --headless (a window renders anyway)");

@@ -34,6 +34,7 @@ struct CommandLine {
   std::string report;              // file, or "-" for standard output
   std::string bench;
   bool fullscreen = false;
+  std::string replay;              // a recorded level run to play back instead of the controls
 };
 
 struct ParseResult {

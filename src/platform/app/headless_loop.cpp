@@ -10,7 +10,7 @@
 namespace bl {
 
 long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
-                 ScreenshotQueue& screenshots) {
+                 ScreenshotQueue& screenshots, const FrameTimes& frameTimes) {
   // Without a limit a run ends with its script, or after ten seconds.
   double limit = std::numeric_limits<double>::infinity();
   if (options.seconds) limit = *options.seconds;
@@ -26,8 +26,10 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlC
       if (!script->runDue(now, engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;
     }
-    screenshots.beforeFrame(options.fixedDt);
-    engine.runFrame(options.fixedDt);
+    const double prescribed = frameTimes ? frameTimes(frames) : 0;
+    const double dt = prescribed > 0 ? prescribed : options.fixedDt;
+    screenshots.beforeFrame(dt);
+    engine.runFrame(dt);
     if (context) context->present();
     ++frames;
   }

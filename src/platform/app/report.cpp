@@ -7,6 +7,7 @@
 
 #include "platform/ads/ad_services.h"
 #include "platform/app/scene_log.h"
+#include "platform/app/state_hash.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/device/address_opener.h"
@@ -104,6 +105,13 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   report["savedKeys"] = saved;
   report["runOverrides"] = overridden;
   addAdsToReport(engine, report);
+  // The parts tell which contributor diverged when two runs' hashes differ.
+  if (const StateHashContributors* contributors = StateHashContributors::find(engine)) {
+    Json parts = Json::object();
+    for (const StateHashContributors::Part& part : contributors->parts(engine)) parts[part.name] = hashText(part.hash);
+    report["stateHash"] = hashText(contributors->hash(engine));
+    report["stateHashParts"] = parts;
+  }
   return report;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The two frame loops: headless (fixed steps, never sleeps) and the window.
 // Both end early when a stop signal arrives.
+#include <functional>
+
 #include "platform/app/command_line.h"
 
 namespace bl {
@@ -10,10 +12,14 @@ class GlContext;
 class Script;
 class ScreenshotQueue;
 
+// The unscaled seconds frame N (0 first) is stepped by, when the run prescribes them (a replay);
+// 0 or less: the loop's own.
+using FrameTimes = std::function<double(long frame)>;
+
 // Both return the number of frames run. `context` (offscreen, or the window) is presented after each frame.
 long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
-                 ScreenshotQueue& screenshots);
+                 ScreenshotQueue& screenshots, const FrameTimes& frameTimes = {});
 long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
-               ScreenshotQueue& screenshots);
+               ScreenshotQueue& screenshots, const FrameTimes& frameTimes = {});
 
 }  // namespace bl

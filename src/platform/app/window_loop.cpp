@@ -29,7 +29,7 @@ void handleWindowEvent(Engine& engine, const SDL_Event& event) {
 }  // namespace
 
 long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
-               ScreenshotQueue& screenshots) {
+               ScreenshotQueue& screenshots, const FrameTimes& frameTimes) {
   using Clock = std::chrono::steady_clock;
   Input* input = engine.system<Input>();
   if (input) {
@@ -62,6 +62,8 @@ long runWindow(Engine& engine, const CommandLine& options, Script* script, GlCon
 
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    // A prescribed frame time plays the run as it was stepped, however long drawing takes here.
+    if (const double prescribed = frameTimes ? frameTimes(frames) : 0; prescribed > 0) dt = prescribed;
     screenshots.beforeFrame(dt);
     engine.runFrame(dt, runSeconds);
     context.present();

@@ -7,6 +7,7 @@ namespace bl {
 void Time::beginFrame(double unscaledSeconds, double realtimeSeconds) {
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
+  unscaledDeltaPrecise_ = unscaledSeconds;
   unscaledTime_ += unscaledSeconds;
   realtime_ = realtimeSeconds < 0 ? unscaledTime_ : realtimeSeconds;
   double scaled = std::min(unscaledSeconds * timeScale_, static_cast<double>(kMaxFrameTime));

@@ -27,6 +27,30 @@ class Time {
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   int64_t frameCount() const { return frameCount_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
+  // s, this frame's unscaled time exactly as the loop gave it (a replay records it).
+  double unscaledDeltaPrecise() const { return unscaledDeltaPrecise_; }
+
+  // Everything that decides when the next physics steps fall and what the clocks read: a replay
+  // starts its level from the clock its recording started from.
+  struct Clock {
+    double time = 0;
+    double fixedTime = 0;
+    double unscaledTime = 0;
+    double physicsAccumulator = 0;
+    float smoothDeltaTime = 0;
+    float timeScale = 1;
+  };
+  Clock clock() const {
+    return {time_, fixedTime_, unscaledTime_, physicsAccumulator_, smoothDeltaTime_, timeScale_};
+  }
+  void setClock(const Clock& c) {
+    time_ = c.time;
+    fixedTime_ = c.fixedTime;
+    unscaledTime_ = c.unscaledTime;
+    physicsAccumulator_ = c.physicsAccumulator;
+    smoothDeltaTime_ = c.smoothDeltaTime;
+    setTimeScale(c.timeScale);
+  }
 
   // Engine side.
   void beginFrame(double unscaledSeconds, double realtimeSeconds);
@@ -40,6 +64,7 @@ class Time {
   double unscaledTime_ = 0;
   double realtime_ = 0;
   double physicsAccumulator_ = 0;
+  double unscaledDeltaPrecise_ = 0;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float smoothDeltaTime_ = 0;

@@ -23,6 +23,10 @@ class Random {
   Vec3 onUnitSphere();
   Quat rotation();  // uniformly distributed unit quaternion
 
+  // The whole generator state: a replay starts a level from the same point of the sequence.
+  uint64_t state() const { return state_; }
+  void setState(uint64_t state) { state_ = state; }
+
   // The mapping value() uses: top 24 bits / (2^24 - 1); 0 -> 0.0f, 0xFFFFFFFF -> 1.0f.
   static constexpr float unitFromBits(uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 

@@ -47,6 +47,11 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {{"--headless", "--screenshot", "a.png@1"}, "--screenshot in a headless run needs --render"},
       {{"--headless", "--bench", "city", "--report", "r.json"}, "--bench prints its figures and writes no report"},
       {{"--headless", "--bench", "city", "--script", "s.jsonl"}, "--bench runs its own input"},
+      {{"--replay", "r.replay", "--level", "2"}, "--level cannot take effect with --replay"},
+      {{"--replay", "r.replay", "--seed=3"}, "--seed cannot take effect with --replay"},
+      {{"--headless", "--replay", "r.replay", "--seconds", "5"}, "--seconds cannot take effect with --replay"},
+      {{"--headless", "--replay", "r.replay", "--autopilot"}, "--autopilot cannot take effect with --replay"},
+      {{"--replay", ""}, "empty --replay"},
   };
   for (const Case& c : cases) {
     auto r = bl::parseCommandLine(c.args);
