@@ -241,7 +241,14 @@ void Autopilot::drive(float dt) {
   stuckFor_ = pedal == Pedal::Accelerator && standing ? stuckFor_ + dt : 0;
   waitingFor_ = blocked && standing ? waitingFor_ + dt : 0;
   if (stuckFor_ > stuckSeconds) {
-    startBacking(backingSeconds, 0);
+    // Stuck twice at one place, on something the rays pass over: further back, and a fresh line.
+    replanAfterBacking_ = std::fabs(progress_ - stuckAt_) < kSamePlace;
+    stuckAt_ = progress_;
+    if (replanAfterBacking_) {
+      startBacking(2 * giveWaySeconds, 0, true);
+    } else {
+      startBacking(backingSeconds, 0);
+    }
   } else if (waitingFor_ > waitSeconds) {
     // What stands ahead may be a car waiting for the bus to leave its way: back out of its
     // reach and give it time to go. Still there after that, it is stuck: drive round it.
@@ -336,9 +343,13 @@ void Autopilot::backUp(float dt) {
   const bool gaveWay = giveWayTo_ && progress_ <= *giveWayTo_;
   if (timeUp || farEnough || blockedBehind || gaveWay || progress_ <= 0) {
     state_ = State::Driving;
-    if (giveWayTo_ && !(sidestepAfterBacking_ && trySidestep(bus))) holdFor_ = giveWaySeconds;
+    if (replanAfterBacking_) {
+      plan_ = {};
+    } else if (giveWayTo_ && !(sidestepAfterBacking_ && trySidestep(bus))) {
+      holdFor_ = giveWaySeconds;
+    }
     giveWayTo_.reset();
-    sidestepAfterBacking_ = false;
+    sidestepAfterBacking_ = replanAfterBacking_ = false;
   }
 }
 

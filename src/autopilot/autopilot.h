@@ -41,7 +41,7 @@ class Autopilot : public bl::Component {
   float waitSeconds = 8;        // s stopped for an obstacle before backing up and trying again
   float backingSeconds = 2.5f;  // s of reversing after getting stuck
   float giveWaySeconds = 5;  // s at most of reversing away from an obstacle waited for, and of standing after
-  int maxAttempts = 8;       // tries at getting on between two gates (or into the bay) before giving up
+  int maxAttempts = 12;      // tries at getting on between two gates (or into the bay) before giving up
 
   State state() const { return state_; }
   const char* stateName() const;
@@ -109,10 +109,13 @@ class Autopilot : public bl::Component {
   float stuckFor_ = 0;
   float waitingFor_ = 0;
   float backingLeft_ = 0;
-  float backUntilLeft_ = 0;            // m before the stop that a reverse to the mark stops at
-  std::optional<float> giveWayTo_;     // m along the path that a reverse to give way goes back to
-  float gaveWayAt_ = -bl::kInfinity;   // m along the path where the last give-way began
-  bool sidestepAfterBacking_ = false;  // the reverse under way is the second for one obstacle
+  float backUntilLeft_ = 0;           // m before the stop that a reverse to the mark stops at
+  std::optional<float> giveWayTo_;    // m along the path that a reverse to give way goes back to
+  float gaveWayAt_ = -bl::kInfinity;  // m along the path where the last give-way began
+  bool sidestepAfterBacking_ = false;
+  bool replanAfterBacking_ = false;  // the reverse under way is the second for one place stuck at
+  float stuckAt_ = -bl::kInfinity;  // m along the path where the bus last got stuck  // the reverse under way
+                                    // is the second for one obstacle
   float sidestep_ = 0;       // m right of the path (negative: left) that the bus drives round an obstacle
   float sidestepFrom_ = 0;   // m along the path where driving round begins
   float sidestepUntil_ = 0;  // m along the path where driving round ends
