@@ -1,12 +1,15 @@
 #include "platform/app/app.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "platform/app/engine_setup.h"
 #include "platform/app/report.h"
@@ -73,6 +76,18 @@ int validate(const AppHooks& hooks) {
   return 0;
 }
 
+// The monkey's log goes to the temporary folder unless named: a headless run's data folder is
+// removed at exit, and the log is what replays a failure.
+std::string monkeyLogFile(const CommandLine& options) {
+  if (!options.monkeyLog.empty()) return options.monkeyLog;
+  std::error_code ec;
+  fs::path folder = fs::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  const std::string name =
+      "busline-monkey-seed" + std::to_string(options.seed) + "-" + std::to_string(getpid()) + ".jsonl";
+  return (folder / name).string();
+}
+
 // Refusals that need no engine: exit status 2 with the message, or "". Reads the script into `script`.
 std::string checkRunOptions(const CommandLine& options, Script& script) {
   if (!options.script.empty()) {
@@ -82,6 +97,12 @@ std::string checkRunOptions(const CommandLine& options, Script& script) {
   for (const CommandLine::Screenshot& shot : options.screenshots) {
     if (std::string problem = screenshotTargetProblem(shot.file); !problem.empty()) {
       return "cannot write the screenshot " + shot.file + ": " + problem;
+    }
+  }
+  if (options.monkey) {
+    const std::string log = monkeyLogFile(options);
+    if (std::string problem = screenshotTargetProblem(log); !problem.empty()) {
+      return "cannot write the monkey's log " + log + ": " + problem;
     }
   }
   return "";
@@ -156,14 +177,25 @@ int play(CommandLine options, const AppHooks& hooks) {
 
   auto start = std::chrono::steady_clock::now();
   RunFigures figures;
+  std::string monkeyLogPath;
+  std::ofstream monkeyLog;
+  std::optional<Monkey> monkey;
   ScreenshotQueue screenshots(engine, options.screenshots);
   bool loaded = engine.scenes().loadSceneNow(scene);
   if (!loaded) {
     engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
   } else {
     Script* activeScript = hasScript ? &script : nullptr;
-    figures.frames = options.headless ? runHeadless(engine, options, activeScript, context.get(), screenshots)
-                                      : runWindow(engine, options, activeScript, *context, screenshots);
+    if (options.monkey) {
+      monkeyLogPath = monkeyLogFile(options);
+      monkeyLog.open(monkeyLogPath, std::ios::binary | std::ios::trunc);
+      if (!monkeyLog) engine.log().error("cannot write the monkey's log " + monkeyLogPath);
+      monkey.emplace(engine, options.seed, hooks.monkey, monkeyLog ? &monkeyLog : nullptr);
+    }
+    Monkey* activeMonkey = monkey ? &*monkey : nullptr;
+    figures.frames = options.headless
+                         ? runHeadless(engine, options, activeScript, activeMonkey, context.get(), screenshots)
+                         : runWindow(engine, options, activeScript, activeMonkey, *context, screenshots);
   }
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.runSeconds = options.headless ? static_cast<double>(figures.frames) * options.fixedDt : figures.wallSeconds;
@@ -182,6 +214,11 @@ int play(CommandLine options, const AppHooks& hooks) {
   if (!options.report.empty()) {
     nlohmann::json report = buildReport(engine, figures, script.samples());
     if (hooks.addToReport) hooks.addToReport(engine, report);
+    if (monkey) {
+      report["monkey"] = monkey->summary();
+      report["monkey"]["seed"] = options.seed;
+      report["monkey"]["log"] = monkeyLogPath;
+    }
     std::string error;
     if (!writeReport(report, options.report, error)) {
       std::cerr << "busline: " << error << "\n";
@@ -190,6 +227,10 @@ int play(CommandLine options, const AppHooks& hooks) {
   }
   if (status != 0) {
     std::cerr << "busline: the run logged " << engine.log().count(LogLevel::Error) << " error(s)\n";
+  }
+  if (monkey && (status != 0 || options.report.empty())) {
+    std::cerr << "busline: the monkey's input is in " << monkeyLogPath << " (replay it with --script and --seed "
+              << options.seed << ")\n";
   }
   return status;
 }

@@ -63,6 +63,11 @@ std::string usageText() {
     --report FILE|-                a JSON report at exit
     --bench NAME                   run a named whole-game benchmark
     --fullscreen                   start in full screen
+    --monkey S                     random player input over whatever is on screen
+                                   for S seconds (the run's length; --seed picks it)
+    --monkey-log FILE              where the monkey writes what it did, as a
+                                   --script file (default: a file in the
+                                   temporary folder, named in the report)
   busline --validate | --version | --help
 )";
 }
@@ -137,6 +142,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return v.empty() ? "empty --data-dir" : ""; }},
       {"--report", [&](const std::string& v) -> std::string { o.report = v; return v.empty() ? "empty --report" : ""; }},
       {"--bench", [&](const std::string& v) -> std::string { o.bench = v; return v.empty() ? "empty --bench" : ""; }},
+      {"--monkey", [&](const std::string& v) -> std::string {
+         double s = 0;
+         if (!parseDouble(v, s) || s <= 0) return "bad value '" + v + "' for --monkey (seconds, above 0)";
+         o.monkey = s;
+         return "";
+       }},
+      {"--monkey-log", [&](const std::string& v) -> std::string { o.monkeyLog = v; return v.empty() ? "empty --monkey-log" : ""; }},
   };
   std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.headless = true; }},
@@ -171,6 +183,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (std::string error = h->second(value); !error.empty()) return fail(error);
   }
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+  if (o.monkey) {
+    if (o.seconds || o.frames) return fail("--monkey S sets the run's length: drop --seconds and --frames");
+    if (!o.script.empty()) return fail("--monkey makes its own input: drop --script (replay its log with --script)");
+    if (!o.bench.empty()) return fail("--bench runs its own input: drop --monkey");
+    o.seconds = o.monkey;
+  }
+  if (!o.monkeyLog.empty() && !o.monkey) return fail("--monkey-log goes with --monkey");
   if (o.render && !o.headless) return fail("--render goes with --headless (a window renders anyway)");
   if (o.headless && !o.render && !o.screenshots.empty()) {
     return fail("--screenshot in a headless run needs --render (nothing is drawn otherwise)");

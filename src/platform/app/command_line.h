@@ -34,6 +34,8 @@ struct CommandLine {
   std::string report;              // file, or "-" for standard output
   std::string bench;
   bool fullscreen = false;
+  std::optional<double> monkey;    // s of random player input (the run's length)
+  std::string monkeyLog;           // where the monkey writes its input as a script; empty: a temporary file
 };
 
 struct ParseResult {

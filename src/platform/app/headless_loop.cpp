@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "platform/app/monkey.h"
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
@@ -9,8 +10,8 @@
 
 namespace bl {
 
-long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
-                 ScreenshotQueue& screenshots) {
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, Monkey* monkey,
+                 GlContext* context, ScreenshotQueue& screenshots) {
   // Without a limit a run ends with its script, or after ten seconds.
   double limit = std::numeric_limits<double>::infinity();
   if (options.seconds) limit = *options.seconds;
@@ -26,11 +27,13 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlC
       if (!script->runDue(now, engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;
     }
+    if (monkey) monkey->beforeFrame(now);
     screenshots.beforeFrame(options.fixedDt);
     engine.runFrame(options.fixedDt);
     if (context) context->present();
     ++frames;
   }
+  if (monkey) monkey->finish(static_cast<double>(frames) * options.fixedDt);
   return frames;
 }
 

@@ -26,6 +26,14 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.report, "-");
 }
 
+TEST(CommandLine, MonkeySetsTheRunsLength) {
+  auto r = bl::parseCommandLine({"--headless", "--monkey", "90", "--monkey-log", "m.jsonl", "--seed", "4"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.monkey, 90.0);
+  EXPECT_EQ(r.options.seconds, 90.0);
+  EXPECT_EQ(r.options.monkeyLog, "m.jsonl");
+}
+
 TEST(CommandLine, NamesWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -47,6 +55,10 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {{"--headless", "--screenshot", "a.png@1"}, "--screenshot in a headless run needs --render"},
       {{"--headless", "--bench", "city", "--report", "r.json"}, "--bench prints its figures and writes no report"},
       {{"--headless", "--bench", "city", "--script", "s.jsonl"}, "--bench runs its own input"},
+      {{"--monkey", "0"}, "bad value '0' for --monkey"},
+      {{"--monkey", "10", "--seconds", "5"}, "--monkey S sets the run's length"},
+      {{"--monkey", "10", "--script", "s.jsonl"}, "--monkey makes its own input"},
+      {{"--monkey-log", "m.jsonl"}, "--monkey-log goes with --monkey"},
   };
   for (const Case& c : cases) {
     auto r = bl::parseCommandLine(c.args);
