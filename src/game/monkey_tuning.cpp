@@ -15,6 +15,8 @@ namespace {
 constexpr float kLeadsOn = 4;   // into the game: play, choose, confirm, close, resume
 constexpr float kControls = 3;  // the pedals and the wheel, while driving
 constexpr float kGoesBack = 0.5f;
+// Pausing and leaving a level: a drive needs long spells at the wheel to reach its end.
+constexpr float kRarely = 0.2f;
 
 struct MethodWeight {
   std::string_view method;
@@ -34,11 +36,11 @@ constexpr MethodWeight kButtonWeights[] = {
     {"SkipButtonClicekd", kLeadsOn},
     {"NotNowClicked", kLeadsOn},
     {"CrossClicked", kLeadsOn},
-    {"RestartClicked", kLeadsOn},
+    {"RestartClicked", kRarely},
     {"BackClicked", kGoesBack},
-    {"MainMenuClicked", kGoesBack},
-    {"LevelsClicked", kGoesBack},
-    {"PauseClicked", kGoesBack},
+    {"MainMenuClicked", kRarely},
+    {"LevelsClicked", kRarely},
+    {"PauseClicked", kRarely},
 };
 
 float weightOf(bl::Object& target) {

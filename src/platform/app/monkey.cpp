@@ -22,6 +22,10 @@ namespace {
 
 constexpr size_t kMaxHeldKeys = 3;
 constexpr double kDragStepSeconds = 1.0 / 30;  // s between the moves of a drag
+// Shares of the actions; the rest goes to what is on screen. The back key is rare: in a level it
+// pauses, and a drive needs long spells at the wheel to reach its end.
+constexpr double kKeyShare = 0.2;
+constexpr double kBackShare = 0.01;
 constexpr double kTapAnywhereShare = 0.05;
 
 // A step's position as the log writes it (1/100 px), so that a replay feeds the very same floats.
@@ -123,28 +127,28 @@ std::optional<int> Monkey::freePointer(double now) const {
 void Monkey::startSomething(double now) {
   std::vector<MonkeyTarget> targets;
   if (freePointer(now)) targets = findMonkeyTargets(engine_, hooks_.weight);
-  // Untried targets of this scene come first, so that every screen gets explored.
+  // Untried targets of this scene come first, so that every screen gets explored; a few tries
+  // are enough, so that the pedals stay in use through a long drive.
   std::vector<std::string> paths;
   double total = 0;
   for (MonkeyTarget& t : targets) {
     paths.push_back(t.object->path());
-    t.weight /= 1.0f + static_cast<float>(tapsByPath_[paths.back()]);
+    t.weight /= 1.0f + 0.5f * static_cast<float>(std::min(tapsByPath_[paths.back()], 4));
     total += t.weight;
   }
   const double roll = uniform(0, 1);
-  if (!freePointer(now) || roll < 0.2) {
-    if (keys_.size() < kMaxHeldKeys) {
-      pressKey(hooks_.keys[nextRandom() % hooks_.keys.size()], now, uniform(0.05, 2.0));
+  if (!freePointer(now) || roll < kKeyShare) {
+    if (keys_.size() < kMaxHeldKeys &&
+        pressKey(hooks_.keys[nextRandom() % hooks_.keys.size()], now, uniform(0.05, 2.0))) {
       ++counts_[static_cast<int>(Action::Key)];
     }
     return;
   }
-  if (roll < 0.23) {
-    pressKey("escape", now, uniform(0.05, 0.12));
-    ++counts_[static_cast<int>(Action::Back)];
+  if (roll < kKeyShare + kBackShare) {
+    if (pressKey("escape", now, uniform(0.05, 0.12))) ++counts_[static_cast<int>(Action::Back)];
     return;
   }
-  if (targets.empty() || total <= 0 || roll < 0.23 + kTapAnywhereShare) {
+  if (targets.empty() || total <= 0 || roll < kKeyShare + kBackShare + kTapAnywhereShare) {
     startGesture(Action::TapAnywhere, nullptr, now);
     return;
   }
@@ -172,6 +176,8 @@ void Monkey::startSomething(double now) {
       action = how < 0.5 ? Action::Hold : how < 0.9 ? Action::Drag : Action::Tap;
       break;
   }
+  // Names what the coordinates below stand for, for whoever reads the log of a failed run.
+  if (log_) *log_ << "// " << now << " s: " << actionName(action) << " " << oneLine(paths[chosen]) << "\n";
   startGesture(action, &target, now);
 }
 
@@ -230,11 +236,12 @@ bool Monkey::pointAnywhere(Vec2 screen, Vec2& point) {
   return false;
 }
 
-void Monkey::pressKey(const std::string& name, double now, double holdSeconds) {
+bool Monkey::pressKey(const std::string& name, double now, double holdSeconds) {
   auto held = std::find_if(keys_.begin(), keys_.end(), [&](const HeldKey& k) { return k.name == name; });
-  if (held != keys_.end()) return;
+  if (held != keys_.end()) return false;
   key(name, true, now);
   keys_.push_back({name, now + holdSeconds});
+  return true;
 }
 
 void Monkey::advance(double now) {

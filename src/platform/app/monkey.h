@@ -75,7 +75,8 @@ class Monkey {
   void startGesture(Action action, const MonkeyTarget* target, double now);
   // A random point on the screen that lands on nothing weighted 0; false when none was found.
   bool pointAnywhere(Vec2 screen, Vec2& point);
-  void pressKey(const std::string& name, double now, double holdSeconds);
+  // False when the key is held already.
+  bool pressKey(const std::string& name, double now, double holdSeconds);
   void advance(double now);
   void notePlaceAndErrors(double now);
 
