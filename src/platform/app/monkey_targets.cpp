@@ -24,10 +24,13 @@ bool takesPointersNow(const Object& object) {
 
 namespace {
 
+// A handler besides a button (a pedal's press and release events) wants holds more than taps.
 MonkeyTarget::Kind kindOf(const Object& object) {
   if (object.getComponent<Slider>()) return MonkeyTarget::Kind::Slider;
-  if (object.getComponent<Button>()) return MonkeyTarget::Kind::Button;
-  return MonkeyTarget::Kind::Other;
+  for (const auto& c : object.components()) {
+    if (dynamic_cast<PointerHandler*>(c.get()) && !dynamic_cast<Button*>(c.get())) return MonkeyTarget::Kind::Other;
+  }
+  return MonkeyTarget::Kind::Button;
 }
 
 // The centre first, then a ring of points towards the corners: a partly covered element is
