@@ -57,6 +57,20 @@ TEST(MonkeySoak, ShortRunFromBootReplaysAsAScriptToTheSameRun) {
   EXPECT_EQ(replayed["state"], played.report["state"]);
 }
 
+TEST(MonkeySoak, ALogThatCannotBeWrittenIsRefusedOrFailsTheRun) {
+  auto refused = e2e::runBusline({"--headless", "--monkey", "1", "--monkey-log", "/no/such/folder/m.jsonl"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("cannot write the monkey's log /no/such/folder/m.jsonl"), std::string::npos)
+      << refused.err;
+
+  // A full disk: the replay would be cut short, so the run must not pass.
+  auto full = e2e::runBusline({"--headless", "--monkey", "2", "--monkey-log", "/dev/full", "--report", "-"});
+  EXPECT_EQ(full.status, 1) << full.err;
+  const json report = e2e::parseReport(full);
+  ASSERT_EQ(report["errors"].size(), 1u) << report["errors"].dump();
+  EXPECT_EQ(report["errors"][0], "the monkey's log /dev/full could not be written in full");
+}
+
 TEST(SlowMonkeySoak, AMinuteFromBootGetsPastTheMenusWithoutAnError) {
   const MonkeyRun run = monkeySoakRun("minute", 60, 11);
   EXPECT_GE(monkeySoakScenes(run.report).size(), 4u) << run.report["scenesLoaded"].dump();

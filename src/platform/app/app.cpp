@@ -210,15 +210,22 @@ int play(CommandLine options, const AppHooks& hooks) {
               << "'.\n";
   }
   // A run cut short by a signal ends as the signal's own status would, once its report and saves are out.
+  nlohmann::json monkeySummary;
+  if (monkey) {
+    // A log cut short (a full disk) would replay as a different run.
+    if (monkeyLog.is_open() && !monkeyLog.flush()) {
+      engine.log().error("the monkey's log " + monkeyLogPath + " could not be written in full");
+    }
+    // Before the report is built, so that the peak memory is the run's own.
+    monkeySummary = monkey->summary();
+    monkeySummary["seed"] = options.seed;
+    monkeySummary["log"] = monkeyLogPath;
+  }
   int status = figures.stopSignal ? 128 + figures.stopSignal : engine.log().count(LogLevel::Error) > 0 ? 1 : 0;
   if (!options.report.empty()) {
     nlohmann::json report = buildReport(engine, figures, script.samples());
     if (hooks.addToReport) hooks.addToReport(engine, report);
-    if (monkey) {
-      report["monkey"] = monkey->summary();
-      report["monkey"]["seed"] = options.seed;
-      report["monkey"]["log"] = monkeyLogPath;
-    }
+    if (monkey) report["monkey"] = monkeySummary;
     std::string error;
     if (!writeReport(report, options.report, error)) {
       std::cerr << "busline: " << error << "\n";
