@@ -4,6 +4,8 @@
 # reports end with. Prints each hash; exits 1 when they differ (with the parts that differ).
 #   scripts/determinism_check.sh [SECONDS] [LEVEL]      defaults: 30 s of level 1
 # Builds what is missing of the release and asan presets first (only the executable).
+# BUSLINE_DETERMINISM_PRESETS="release" leaves the sanitizer build out (CI, where building it
+# again would not fit the time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,8 @@ level="${2:-1}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/busline-determinism.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-for preset in release asan; do
+read -r -a presets <<<"${BUSLINE_DETERMINISM_PRESETS:-release asan}"
+for preset in "${presets[@]}"; do
   log="$work/build-$preset.log"
   { [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset"; } >"$log" 2>&1 &&
     cmake --build --preset "$preset" --target busline >>"$log" 2>&1 || {
@@ -37,10 +40,14 @@ pinned=()
 if command -v taskset >/dev/null; then pinned=(taskset -c 0); fi
 run release build/release/src/busline
 run release-one-core build/release/src/busline "${pinned[@]}"
-# Mesa's driver is never loaded headless without --render, but the leak check is not what is tested here.
-ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" run asan build/asan/src/busline
+names=(release release-one-core)
+if [[ " ${presets[*]} " == *" asan "* ]]; then
+  # Mesa's driver is never loaded headless without --render, but the leak check is not what is tested here.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" run asan build/asan/src/busline
+  names+=(asan)
+fi
 
-python3 - "$work" release release-one-core asan <<'PY'
+python3 - "$work" "${names[@]}" <<'PY'
 import json, sys
 work, names = sys.argv[1], sys.argv[2:]
 reports = {n: json.load(open(f"{work}/{n}.json")) for n in names}

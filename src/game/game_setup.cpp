@@ -11,6 +11,7 @@
 #include "frontend/frontend_types.h"
 #include "game/game_bench.h"
 #include "game/game_report.h"
+#include "game/monkey_tuning.h"
 #include "game/run_options.h"
 #include "hazards/hazard_types.h"
 #include "level/level_types.h"
@@ -76,6 +77,7 @@ bl::AppHooks gameHooks() {
   hooks.applyOptions = applyRunOptions;
   hooks.addToReport = addGameStateToReport;
   hooks.runBench = runGameBench;
+  hooks.monkey = monkeyTuning();
   hooks.validateGameData = [](const std::string& assetsFolder) {
     LevelFilesCheck levels = checkLevelFiles(assetsFolder, LevelsData::kLevelCount);
     return bl::GameDataCheck{"level files", levels.files, std::move(levels.errors)};

@@ -1,12 +1,15 @@
 #include "platform/app/app.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "platform/app/engine_setup.h"
 #include "platform/app/report.h"
@@ -38,7 +41,9 @@ bool envSet(const char* name) {
   return value && *value;
 }
 
-bool hasDisplay() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+bool hasDisplay() {
+  return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
 
 // Without this SDL falls back to a driver with no window at all when the display named cannot be
 // reached, and the player sees nothing. A driver chosen in the environment is left alone.
@@ -50,8 +55,8 @@ void useTheNamedDisplay() {
 int validate(const AppHooks& hooks) {
   CommandLine none;
   std::string folder = assetsFolder();
-  ValidationResult result = validateAssets(
-      [&](Engine& engine) { setUpEngine(engine, none, hooks, RunMode{}); }, folder);
+  ValidationResult result =
+      validateAssets([&](Engine& engine) { setUpEngine(engine, none, hooks, RunMode{}); }, folder);
   GameDataCheck gameData;
   // An assets folder without scenes is reported as such below, not as a list of missing game files.
   if (hooks.validateGameData && result.scenes > 0) gameData = hooks.validateGameData(folder);
@@ -73,6 +78,18 @@ int validate(const AppHooks& hooks) {
   return 0;
 }
 
+// The monkey's log goes to the temporary folder unless named: a headless run's data folder is
+// removed at exit, and the log is what replays a failure.
+std::string monkeyLogFile(const CommandLine& options) {
+  if (!options.monkeyLog.empty()) return options.monkeyLog;
+  std::error_code ec;
+  fs::path folder = fs::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  const std::string name =
+      "busline-monkey-seed" + std::to_string(options.seed) + "-" + std::to_string(getpid()) + ".jsonl";
+  return (folder / name).string();
+}
+
 // Refusals that need no engine: exit status 2 with the message, or "". Reads the script into `script`.
 std::string checkRunOptions(const CommandLine& options, Script& script) {
   if (!options.script.empty()) {
@@ -82,6 +99,12 @@ std::string checkRunOptions(const CommandLine& options, Script& script) {
   for (const CommandLine::Screenshot& shot : options.screenshots) {
     if (std::string problem = screenshotTargetProblem(shot.file); !problem.empty()) {
       return "cannot write the screenshot " + shot.file + ": " + problem;
+    }
+  }
+  if (options.monkey) {
+    const std::string log = monkeyLogFile(options);
+    if (std::string problem = screenshotTargetProblem(log); !problem.empty()) {
+      return "cannot write the monkey's log " + log + ": " + problem;
     }
   }
   return "";
@@ -163,35 +186,61 @@ int play(CommandLine options, const AppHooks& hooks) {
 
   auto start = std::chrono::steady_clock::now();
   RunFigures figures;
+  std::string monkeyLogPath;
+  std::ofstream monkeyLog;
+  std::optional<Monkey> monkey;
   ScreenshotQueue screenshots(engine, options.screenshots);
   bool loaded = engine.scenes().loadSceneNow(scene);
   if (!loaded) {
     engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
   } else {
     Script* activeScript = hasScript ? &script : nullptr;
+    if (options.monkey) {
+      monkeyLogPath = monkeyLogFile(options);
+      monkeyLog.open(monkeyLogPath, std::ios::binary | std::ios::trunc);
+      if (!monkeyLog) engine.log().error("cannot write the monkey's log " + monkeyLogPath);
+      monkey.emplace(engine, options.seed, hooks.monkey, monkeyLog ? &monkeyLog : nullptr);
+    }
+    Monkey* activeMonkey = monkey ? &*monkey : nullptr;
     const FrameTimes frameTimes = hooks.frameTimes ? hooks.frameTimes(engine) : FrameTimes{};
-    figures.frames = options.headless
-                         ? runHeadless(engine, options, activeScript, context.get(), screenshots, frameTimes)
-                         : runWindow(engine, options, activeScript, *context, screenshots, frameTimes);
+    figures.frames =
+        options.headless
+            ? runHeadless(engine, options, activeScript, activeMonkey, context.get(), screenshots, frameTimes)
+            : runWindow(engine, options, activeScript, activeMonkey, *context, screenshots, frameTimes);
   }
   if (loaded && hooks.finishRun) hooks.finishRun(engine);
   figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  figures.runSeconds = options.headless ? static_cast<double>(figures.frames) * options.fixedDt : figures.wallSeconds;
+  figures.runSeconds =
+      options.headless ? static_cast<double>(figures.frames) * options.fixedDt : figures.wallSeconds;
   figures.stopSignal = stopSignal();
   for (const CommandLine::Screenshot& shot : screenshots.pending()) {
-    engine.log().error("screenshot " + shot.file + ": the run ended before its time " + std::to_string(shot.time) +
-                       " s");
+    engine.log().error("screenshot " + shot.file + ": the run ended before its time " +
+                       std::to_string(shot.time) + " s");
   }
   if (demo) {
     std::cout << "Headless demo: " << figures.frames << " frames, " << engine.time().timePrecise()
-              << " s of game time in " << figures.wallSeconds << " s, scene '" << engine.scenes().activeSceneName()
-              << "'.\n";
+              << " s of game time in " << figures.wallSeconds << " s, scene '"
+              << engine.scenes().activeSceneName() << "'.\n";
   }
   // A run cut short by a signal ends as the signal's own status would, once its report and saves are out.
-  int status = figures.stopSignal ? 128 + figures.stopSignal : engine.log().count(LogLevel::Error) > 0 ? 1 : 0;
+  nlohmann::json monkeySummary;
+  if (monkey) {
+    // A log cut short (a full disk) would replay as a different run.
+    if (monkeyLog.is_open() && !monkeyLog.flush()) {
+      engine.log().error("the monkey's log " + monkeyLogPath + " could not be written in full");
+    }
+    // Before the report is built, so that the peak memory is the run's own.
+    monkeySummary = monkey->summary();
+    monkeySummary["seed"] = options.seed;
+    monkeySummary["log"] = monkeyLogPath;
+  }
+  int status = figures.stopSignal                        ? 128 + figures.stopSignal
+               : engine.log().count(LogLevel::Error) > 0 ? 1
+                                                         : 0;
   if (!options.report.empty()) {
     nlohmann::json report = buildReport(engine, figures, script.samples());
     if (hooks.addToReport) hooks.addToReport(engine, report);
+    if (monkey) report["monkey"] = monkeySummary;
     std::string error;
     if (!writeReport(report, options.report, error)) {
       std::cerr << "busline: " << error << "\n";
@@ -200,6 +249,10 @@ int play(CommandLine options, const AppHooks& hooks) {
   }
   if (status != 0) {
     std::cerr << "busline: the run logged " << engine.log().count(LogLevel::Error) << " error(s)\n";
+  }
+  if (monkey && (status != 0 || options.report.empty())) {
+    std::cerr << "busline: the monkey's input is in " << monkeyLogPath
+              << " (replay it with --script and --seed " << options.seed << ")\n";
   }
   return status;
 }
@@ -215,10 +268,16 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     return 2;
   }
   switch (parsed.options.action) {
-    case CommandLine::Action::Help: std::cout << usageText(); return 0;
-    case CommandLine::Action::Version: std::cout << "busline " << hooks.version << "\n"; return 0;
-    case CommandLine::Action::Validate: return validate(hooks);
-    case CommandLine::Action::Play: return play(parsed.options, hooks);
+    case CommandLine::Action::Help:
+      std::cout << usageText();
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << "busline " << hooks.version << "\n";
+      return 0;
+    case CommandLine::Action::Validate:
+      return validate(hooks);
+    case CommandLine::Action::Play:
+      return play(parsed.options, hooks);
   }
   return 0;
 }

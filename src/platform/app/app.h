@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/command_line.h"
+#include "platform/app/monkey.h"
 #include "platform/app/validate.h"
 
 namespace bl {
@@ -34,6 +35,8 @@ struct AppHooks {
   std::function<void(Engine&)> finishRun;
   // Checks the game's data files that no scene or template holds (for --validate), given the assets folder.
   std::function<GameDataCheck(const std::string&)> validateGameData;
+  // What the game tells the --monkey run about its screens (weights, keys, places).
+  MonkeyHooks monkey;
 };
 
 int runApp(int argc, char** argv, const AppHooks& hooks);

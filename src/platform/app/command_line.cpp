@@ -66,6 +66,11 @@ std::string usageText() {
     --fullscreen                   start in full screen
     --replay FILE                  play a recorded level run back (the file
                                    sets the level, seed, frame time and length)
+    --monkey S                     random player input over whatever is on screen
+                                   for S seconds (the run's length; --seed picks it)
+    --monkey-log FILE              where the monkey writes what it did, as a
+                                   --script file (default: a file in the
+                                   temporary folder, named in the report)
   busline --validate | --version | --help
 )";
 }
@@ -91,36 +96,48 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     });
   };
   std::map<std::string, Handler> withValue = {
-      {"--scene", [&](const std::string& v) -> std::string {
+      {"--scene",
+       [&](const std::string& v) -> std::string {
          if (v.empty() || v.find('/') != std::string::npos || v.find("..") != std::string::npos) {
            return "bad value '" + v + "' for --scene (a scene name)";
          }
          o.scene = v;
          return "";
        }},
-      {"--level", positiveInt("--level", [&](long n) { o.level = static_cast<int>(n); }, 1, 1000)},
-      {"--bus", positiveInt("--bus", [&](long n) { o.bus = static_cast<int>(n); }, 1, 1000)},
-      {"--frames", positiveInt("--frames", [&](long n) { o.frames = n; }, 0, 1000000000)},
-      {"--seed", positiveInt("--seed", [&](long n) { o.seed = static_cast<unsigned long>(n); }, 0, 4294967295L)},
-      {"--device-memory-mb", positiveInt("--device-memory-mb", [&](long n) { o.deviceMemoryMb = static_cast<int>(n); }, 1, 1 << 30)},
-      {"--mode", [&](const std::string& v) -> std::string {
+      {"--level", positiveInt(
+                      "--level", [&](long n) { o.level = static_cast<int>(n); }, 1, 1000)},
+      {"--bus", positiveInt(
+                    "--bus", [&](long n) { o.bus = static_cast<int>(n); }, 1, 1000)},
+      {"--frames", positiveInt(
+                       "--frames", [&](long n) { o.frames = n; }, 0, 1000000000)},
+      {"--seed", positiveInt(
+                     "--seed", [&](long n) { o.seed = static_cast<unsigned long>(n); }, 0, 4294967295L)},
+      {"--device-memory-mb",
+       positiveInt(
+           "--device-memory-mb", [&](long n) { o.deviceMemoryMb = static_cast<int>(n); }, 1, 1 << 30)},
+      {"--mode",
+       [&](const std::string& v) -> std::string {
          if (v != "easy" && v != "pro") return "bad value '" + v + "' for --mode (easy or pro)";
          o.mode = v;
          return "";
        }},
-      {"--seconds", [&](const std::string& v) -> std::string {
+      {"--seconds",
+       [&](const std::string& v) -> std::string {
          double s = 0;
          if (!parseDouble(v, s) || s < 0) return "bad value '" + v + "' for --seconds (seconds, 0 or more)";
          o.seconds = s;
          return "";
        }},
-      {"--fixed-dt", [&](const std::string& v) -> std::string {
+      {"--fixed-dt",
+       [&](const std::string& v) -> std::string {
          double s = 0;
-         if (!parseDouble(v, s) || s <= 0 || s > 1) return "bad value '" + v + "' for --fixed-dt (seconds, above 0, at most 1)";
+         if (!parseDouble(v, s) || s <= 0 || s > 1)
+           return "bad value '" + v + "' for --fixed-dt (seconds, above 0, at most 1)";
          o.fixedDt = s;
          return "";
        }},
-      {"--screenshot", [&](const std::string& v) -> std::string {
+      {"--screenshot",
+       [&](const std::string& v) -> std::string {
          size_t at = v.rfind('@');
          double t = 0;
          if (at == std::string::npos || at == 0 || !parseDouble(v.substr(at + 1), t) || t < 0) {
@@ -129,18 +146,51 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
          o.screenshots.push_back({v.substr(0, at), t});
          return "";
        }},
-      {"--script", [&](const std::string& v) -> std::string { o.script = v; return v.empty() ? "empty --script" : ""; }},
-      {"--sim", [&](const std::string& v) -> std::string {
+      {"--script",
+       [&](const std::string& v) -> std::string {
+         o.script = v;
+         return v.empty() ? "empty --script" : "";
+       }},
+      {"--sim",
+       [&](const std::string& v) -> std::string {
          ads::SimSettings settings;
          std::string error;
          if (!ads::readSimOption(v, settings, error)) return error;
          o.sim = v;
          return "";
        }},
-      {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return v.empty() ? "empty --data-dir" : ""; }},
-      {"--report", [&](const std::string& v) -> std::string { o.report = v; return v.empty() ? "empty --report" : ""; }},
-      {"--bench", [&](const std::string& v) -> std::string { o.bench = v; return v.empty() ? "empty --bench" : ""; }},
-      {"--replay", [&](const std::string& v) -> std::string { o.replay = v; return v.empty() ? "empty --replay" : ""; }},
+      {"--data-dir",
+       [&](const std::string& v) -> std::string {
+         o.dataDir = v;
+         return v.empty() ? "empty --data-dir" : "";
+       }},
+      {"--report",
+       [&](const std::string& v) -> std::string {
+         o.report = v;
+         return v.empty() ? "empty --report" : "";
+       }},
+      {"--bench",
+       [&](const std::string& v) -> std::string {
+         o.bench = v;
+         return v.empty() ? "empty --bench" : "";
+       }},
+      {"--replay",
+       [&](const std::string& v) -> std::string {
+         o.replay = v;
+         return v.empty() ? "empty --replay" : "";
+       }},
+      {"--monkey",
+       [&](const std::string& v) -> std::string {
+         double s = 0;
+         if (!parseDouble(v, s) || s <= 0) return "bad value '" + v + "' for --monkey (seconds, above 0)";
+         o.monkey = s;
+         return "";
+       }},
+      {"--monkey-log",
+       [&](const std::string& v) -> std::string {
+         o.monkeyLog = v;
+         return v.empty() ? "empty --monkey-log" : "";
+       }},
   };
   std::map<std::string, std::function<void()>> flags = {
       {"--headless", [&] { o.headless = true; }},
@@ -178,8 +228,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!o.replay.empty()) {
     // The recording decides where the run starts, how it is stepped and driven, and how long it lasts.
-    for (const char* taken : {"--scene", "--level", "--mode", "--bus", "--seed", "--fixed-dt", "--seconds", "--frames",
-                              "--script", "--bench"}) {
+    for (const char* taken : {"--scene", "--level", "--mode", "--bus", "--seed", "--fixed-dt", "--seconds",
+                              "--frames", "--script", "--bench", "--monkey"}) {
       if (std::find(given.begin(), given.end(), taken) != given.end()) {
         return fail(std::string(taken) + " cannot take effect with --replay: the replay file decides it");
       }
@@ -187,11 +237,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (o.autopilot) return fail("--autopilot cannot take effect with --replay: the replay drives the bus");
   }
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+  if (o.monkey) {
+    if (o.seconds || o.frames) return fail("--monkey S sets the run's length: drop --seconds and --frames");
+    if (!o.script.empty())
+      return fail("--monkey makes its own input: drop --script (replay its log with --script)");
+    if (!o.bench.empty()) return fail("--bench runs its own input: drop --monkey");
+    o.seconds = o.monkey;
+  }
+  if (!o.monkeyLog.empty() && !o.monkey) return fail("--monkey-log goes with --monkey");
   if (o.render && !o.headless) return fail("--render goes with --headless (a window renders anyway)");
   if (o.headless && !o.render && !o.screenshots.empty()) {
     return fail("--screenshot in a headless run needs --render (nothing is drawn otherwise)");
   }
-  if (!o.bench.empty() && !o.report.empty()) return fail("--bench prints its figures and writes no report: drop --report");
+  if (!o.bench.empty() && !o.report.empty())
+    return fail("--bench prints its figures and writes no report: drop --report");
   if (!o.bench.empty() && !o.script.empty()) return fail("--bench runs its own input: drop --script");
   return result;
 }

@@ -12,29 +12,31 @@ struct CommandLine {
   Action action = Action::Play;
 
   bool headless = false;
-  bool render = false;             // offscreen rendering while headless
+  bool render = false;  // offscreen rendering while headless
   struct Screenshot {
     std::string file;
-    double time = 0;               // s of game time
+    double time = 0;  // s of game time
   };
   std::vector<Screenshot> screenshots;
-  std::string scene;               // empty: the normal boot
-  std::optional<int> level;        // 1-based
-  std::optional<std::string> mode; // "easy" or "pro"
-  std::optional<int> bus;          // 1-based
-  std::optional<double> seconds;   // s of game time to run
+  std::string scene;                // empty: the normal boot
+  std::optional<int> level;         // 1-based
+  std::optional<std::string> mode;  // "easy" or "pro"
+  std::optional<int> bus;           // 1-based
+  std::optional<double> seconds;    // s of game time to run
   std::optional<long> frames;
-  double fixedDt = 1.0 / 60;       // s per headless frame
+  double fixedDt = 1.0 / 60;  // s per headless frame
   unsigned long seed = 1;
   std::string script;
   bool autopilot = false;
-  std::string sim;                 // a profile name or a settings file of the simulated ad networks; empty: the template's
+  std::string sim;  // a profile name or a settings file of the simulated ad networks; empty: the template's
   std::string dataDir;
   std::optional<int> deviceMemoryMb;
-  std::string report;              // file, or "-" for standard output
+  std::string report;  // file, or "-" for standard output
   std::string bench;
   bool fullscreen = false;
-  std::string replay;              // a recorded level run to play back instead of the controls
+  std::string replay;            // a recorded level run to play back instead of the controls
+  std::optional<double> monkey;  // s of random player input (the run's length)
+  std::string monkeyLog;         // where the monkey writes its input as a script; empty: a temporary file
 };
 
 struct ParseResult {

@@ -35,7 +35,8 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
     engine.log().setPrintLevel(LogLevel::Info);
   std::string assets = assetsFolder();
   engine.addAssetFolder(assets);
-  std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataFolder =
+      options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   engine.addSystem<StoreSystem>(engine, progressFile(dataFolder));
   engine.addSystem<AppFolderSystem>(appFoldersFor(options.dataDir));
   engine.addSystem<DeviceSystem>(options.deviceMemoryMb);
@@ -75,11 +76,10 @@ void setUpEngine(Engine& engine, const CommandLine& options, const AppHooks& hoo
   }
   ads::AdServices& adServices = ads::addSimulatedAdServices(engine, sim, dataFolder);
   // The build has no network: the probe reports online only when the run's --sim says so.
-  engine.addSystem<WebSystem>(defaultStreamingAssetsFolder())
-      .setConnectivityAnswer([&adServices] {
-        const ads::AdSimulation* simulation = adServices.simulation();
-        return simulation && simulation->settingsFixedByRun() && simulation->settings().online;
-      });
+  engine.addSystem<WebSystem>(defaultStreamingAssetsFolder()).setConnectivityAnswer([&adServices] {
+    const ads::AdSimulation* simulation = adServices.simulation();
+    return simulation && simulation->settingsFixedByRun() && simulation->settings().online;
+  });
   if (hooks.registerGame) hooks.registerGame(engine);
 }
 

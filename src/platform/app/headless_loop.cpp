@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "platform/app/monkey.h"
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
@@ -9,12 +10,14 @@
 
 namespace bl {
 
-long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
-                 ScreenshotQueue& screenshots, const FrameTimes& frameTimes) {
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, Monkey* monkey,
+                 GlContext* context, ScreenshotQueue& screenshots, const FrameTimes& frameTimes) {
   // Without a limit a run ends with its script, or after ten seconds.
   double limit = std::numeric_limits<double>::infinity();
-  if (options.seconds) limit = *options.seconds;
-  else if (!options.frames && !script) limit = 10;
+  if (options.seconds)
+    limit = *options.seconds;
+  else if (!options.frames && !script)
+    limit = 10;
   Script::Hooks hooks = scriptHooksFor(engine);
   long frames = 0;
   while (!stopRequested()) {
@@ -26,6 +29,7 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlC
       if (!script->runDue(now, engine, hooks)) break;
       if (!options.frames && !options.seconds && script->finished()) break;
     }
+    if (monkey) monkey->beforeFrame(now);
     const double prescribed = frameTimes ? frameTimes(frames) : 0;
     const double dt = prescribed > 0 ? prescribed : options.fixedDt;
     screenshots.beforeFrame(dt);
@@ -33,6 +37,7 @@ long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlC
     if (context) context->present();
     ++frames;
   }
+  if (monkey) monkey->finish(static_cast<double>(frames) * options.fixedDt);
   return frames;
 }
 

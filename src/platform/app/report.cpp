@@ -86,7 +86,8 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   report["persistentObjects"] = persistent;
   if (RenderWorld* world = RenderWorld::find(engine)) report["qualityTier"] = world->qualityTierName();
   DeviceFacts device = deviceFacts(engine);
-  report["device"] = {{"totalMemoryMb", device.totalMemoryMb}, {"availableMemoryMb", device.availableMemoryMb}};
+  report["device"] = {{"totalMemoryMb", device.totalMemoryMb},
+                      {"availableMemoryMb", device.availableMemoryMb}};
   Json warnings = Json::array();
   Json errors = Json::array();
   for (const LogEntry& e : engine.log().entries()) {
@@ -108,7 +109,8 @@ Json buildReport(Engine& engine, const RunFigures& figures, const Json& samples)
   // The parts tell which contributor diverged when two runs' hashes differ.
   if (const StateHashContributors* contributors = StateHashContributors::find(engine)) {
     Json parts = Json::object();
-    for (const StateHashContributors::Part& part : contributors->parts(engine)) parts[part.name] = hashText(part.hash);
+    for (const StateHashContributors::Part& part : contributors->parts(engine))
+      parts[part.name] = hashText(part.hash);
     report["stateHash"] = hashText(contributors->hash(engine));
     report["stateHashParts"] = parts;
   }

@@ -9,6 +9,7 @@ namespace bl {
 
 class Engine;
 class GlContext;
+class Monkey;
 class Script;
 class ScreenshotQueue;
 
@@ -16,10 +17,11 @@ class ScreenshotQueue;
 // 0 or less: the loop's own.
 using FrameTimes = std::function<double(long frame)>;
 
-// Both return the number of frames run. `context` (offscreen, or the window) is presented after each frame.
-long runHeadless(Engine& engine, const CommandLine& options, Script* script, GlContext* context,
-                 ScreenshotQueue& screenshots, const FrameTimes& frameTimes = {});
-long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
+// Both return the number of frames run. `context` (offscreen, or the window) is presented after each
+// frame. `monkey` (may be null) adds its random input before each frame.
+long runHeadless(Engine& engine, const CommandLine& options, Script* script, Monkey* monkey,
+                 GlContext* context, ScreenshotQueue& screenshots, const FrameTimes& frameTimes = {});
+long runWindow(Engine& engine, const CommandLine& options, Script* script, Monkey* monkey, GlContext& context,
                ScreenshotQueue& screenshots, const FrameTimes& frameTimes = {});
 
 }  // namespace bl

@@ -15,7 +15,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-Json vec(Vec3 v) { return FieldTraits<Vec3>::write(v); }
+Json vec(Vec3 v) {
+  return FieldTraits<Vec3>::write(v);
+}
 
 template <class Of>
 using Readers = std::map<std::string, std::function<Json(const Of&)>, std::less<>>;
@@ -43,8 +45,8 @@ const Readers<Transform>& transformReaders() {
 }
 
 template <class Of>
-Json readWith(const Readers<Of>& readers, const Of& of, const std::string& component, const std::string& field,
-              std::string& error) {
+Json readWith(const Readers<Of>& readers, const Of& of, const std::string& component,
+              const std::string& field, std::string& error) {
   auto it = readers.find(field);
   if (it != readers.end()) return it->second(of);
   std::string known;
@@ -56,8 +58,11 @@ Json readWith(const Readers<Of>& readers, const Of& of, const std::string& compo
 }  // namespace
 
 Json readSample(Object& object, const std::string& component, const std::string& field, std::string& error) {
-  if (component == "Object") return readWith(objectReaders(), static_cast<const Object&>(object), component, field, error);
-  if (component == "Transform") return readWith(transformReaders(), static_cast<const Transform&>(object.transform()), component, field, error);
+  if (component == "Object")
+    return readWith(objectReaders(), static_cast<const Object&>(object), component, field, error);
+  if (component == "Transform")
+    return readWith(transformReaders(), static_cast<const Transform&>(object.transform()), component, field,
+                    error);
   Component* c = findComponentByTypeName(object, component);
   if (!c) {
     error = "'" + object.path() + "' has no component " + component;

@@ -38,12 +38,14 @@ std::string checkAction(const Json& j) {
   auto needString = [&](const char* key) { return j.contains(key) && j[key].is_string(); };
   if (kind == "key") {
     if (!needString("key")) return "a key action needs \"key\"";
-    if (!needString("state") || (j["state"] != "down" && j["state"] != "up")) return "\"state\" is down or up";
+    if (!needString("state") || (j["state"] != "down" && j["state"] != "up"))
+      return "\"state\" is down or up";
   } else if (kind == "pointer") {
     if (!needString("phase") || (j["phase"] != "down" && j["phase"] != "drag" && j["phase"] != "up")) {
       return "\"phase\" is down, drag or up";
     }
-    if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number()) return "a pointer needs x and y";
+    if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+      return "a pointer needs x and y";
     if (j.contains("id") && !j["id"].is_number_integer()) return "\"id\" is a whole number";
   } else if (kind == "click") {
     if (!needString("path")) return "a click needs \"path\"";
@@ -62,10 +64,14 @@ std::string checkAction(const Json& j) {
 }
 
 bool toMessageArg(const Json& j, Engine& engine, MessageArg& out, std::string& error) {
-  if (j.is_null()) out = std::monostate{};
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
+  if (j.is_null())
+    out = std::monostate{};
+  else if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number())
+    out = j.get<float>();
   else if (j.is_string() && j.get<std::string>().starts_with("@")) {
     Object* o = findObjectByPath(engine, j.get<std::string>().substr(1));
     if (!o) {
@@ -73,7 +79,8 @@ bool toMessageArg(const Json& j, Engine& engine, MessageArg& out, std::string& e
       return false;
     }
     out = Ref<Object>(o);
-  } else if (j.is_string()) out = j.get<std::string>();
+  } else if (j.is_string())
+    out = j.get<std::string>();
   else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
     out = Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   } else {
@@ -135,7 +142,8 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
   while (std::getline(lines, line)) {
     ++number;
     std::string_view trimmed = line;
-    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.remove_prefix(1);
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front())))
+      trimmed.remove_prefix(1);
     if (trimmed.empty() || trimmed.starts_with("//") || trimmed.starts_with("#")) continue;
     std::string where = file + ":" + std::to_string(number) + ": ";
     Json j;
@@ -183,7 +191,8 @@ void Script::run(const ScriptAction& action, double now, Engine& engine, const H
   }
   if (action.kind == "pointer") {
     if (hooks.pointer) {
-      hooks.pointer(j.value("id", 0), j["phase"].get<std::string>(), j["x"].get<float>(), j["y"].get<float>());
+      hooks.pointer(j.value("id", 0), j["phase"].get<std::string>(), j["x"].get<float>(),
+                    j["y"].get<float>());
     }
     return;
   }
@@ -197,7 +206,8 @@ void Script::run(const ScriptAction& action, double now, Engine& engine, const H
     return;
   }
   if (action.kind == "click") {
-    if (!hooks.click || !hooks.click(*target)) log.error(where + "'" + target->path() + "' cannot be clicked");
+    if (!hooks.click || !hooks.click(*target))
+      log.error(where + "'" + target->path() + "' cannot be clicked");
   } else if (action.kind == "message") {
     MessageArg arg;
     std::string error;

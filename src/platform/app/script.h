@@ -59,7 +59,9 @@ class Script {
 
 // True once the run's clock `now` (s) has reached `time`: a relative slack, since frame starts
 // are sums of the frame time and come a little off the exact times.
-inline bool timeReached(double now, double time) { return time <= now + 1e-9 * (now > 1 ? now : 1.0); }
+inline bool timeReached(double now, double time) {
+  return time <= now + 1e-9 * (now > 1 ? now : 1.0);
+}
 
 // An object by path from a root ("Canvas/Pause/OK"), active or not.
 Object* findObjectByPath(Engine& engine, const std::string& path);

@@ -18,13 +18,18 @@ Script::Hooks scriptHooksFor(Engine& engine) {
   Input* input = engine.system<Input>();
   if (!input) return hooks;
   hooks.key = [input](const std::string& key, bool down) {
-    if (down) input->pressKey(key);
-    else input->releaseKey(key);
+    if (down)
+      input->pressKey(key);
+    else
+      input->releaseKey(key);
   };
   hooks.pointer = [input](int id, const std::string& phase, float x, float y) {
-    if (phase == "down") input->pointerDown(id, x, y);
-    else if (phase == "drag") input->pointerDrag(id, x, y);
-    else input->pointerUp(id, x, y);
+    if (phase == "down")
+      input->pointerDown(id, x, y);
+    else if (phase == "drag")
+      input->pointerDrag(id, x, y);
+    else
+      input->pointerUp(id, x, y);
   };
   return hooks;
 }

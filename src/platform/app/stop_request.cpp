@@ -9,7 +9,9 @@ namespace {
 volatile std::sig_atomic_t requestedBy = 0;
 bool quitRequested = false;
 
-extern "C" void onStopSignal(int signal) { requestedBy = signal; }
+extern "C" void onStopSignal(int signal) {
+  requestedBy = signal;
+}
 
 }  // namespace
 
@@ -20,8 +22,14 @@ void installStopHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool stopRequested() { return requestedBy != 0 || quitRequested; }
-void requestQuit() { quitRequested = true; }
-int stopSignal() { return requestedBy; }
+bool stopRequested() {
+  return requestedBy != 0 || quitRequested;
+}
+void requestQuit() {
+  quitRequested = true;
+}
+int stopSignal() {
+  return requestedBy;
+}
 
 }  // namespace bl

@@ -8,7 +8,8 @@
 
 namespace bl {
 
-ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine, const std::string& assetsFolder) {
+ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine,
+                                const std::string& assetsFolder) {
   namespace fs = std::filesystem;
   ValidationResult result;
   Engine engine;

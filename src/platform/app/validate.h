@@ -25,6 +25,7 @@ struct GameDataCheck {
 };
 
 // `setUpEngine` prepares a fresh engine with every type, asset kind, generator and template registered.
-ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine, const std::string& assetsFolder);
+ValidationResult validateAssets(const std::function<void(Engine&)>& setUpEngine,
+                                const std::string& assetsFolder);
 
 }  // namespace bl

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/app/monkey.h"
 #include "platform/app/run_loop.h"
 #include "platform/app/script.h"
 #include "platform/app/script_hooks.h"
@@ -28,7 +29,7 @@ void handleWindowEvent(Engine& engine, const SDL_Event& event) {
 
 }  // namespace
 
-long runWindow(Engine& engine, const CommandLine& options, Script* script, GlContext& context,
+long runWindow(Engine& engine, const CommandLine& options, Script* script, Monkey* monkey, GlContext& context,
                ScreenshotQueue& screenshots, const FrameTimes& frameTimes) {
   using Clock = std::chrono::steady_clock;
   Input* input = engine.system<Input>();
@@ -59,6 +60,7 @@ long runWindow(Engine& engine, const CommandLine& options, Script* script, GlCon
     double runSeconds = std::chrono::duration<double>(now - start).count();
     if (options.seconds && runSeconds >= *options.seconds) break;
     if (script && !script->runDue(runSeconds, engine, hooks)) break;
+    if (monkey) monkey->beforeFrame(runSeconds);
 
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -73,10 +75,12 @@ long runWindow(Engine& engine, const CommandLine& options, Script* script, GlCon
     RenderWorld* world = RenderWorld::find(engine);
     int target = world ? world->quality().targetFrameRate : 60;
     if (target > 0) {
-      auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      auto frameEnd =
+          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
       if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
   }
+  if (monkey) monkey->finish(std::chrono::duration<double>(Clock::now() - start).count());
   return frames;
 }
 
