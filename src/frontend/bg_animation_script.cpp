@@ -1,19 +1,13 @@
 #include "frontend/bg_animation_script.h"
 
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "platform/tween/tween_system.h"
 #include "platform/ui/image.h"
 
 namespace busline {
 
 void BGAnimationScript::describe(bl::TypeBuilder<BGAnimationScript>& t) {
-  t.field("bgImages", &BGAnimationScript::bgImages)
-      .field("positionXMovement", &BGAnimationScript::positionXMovement)
-      .field("positionYMovement", &BGAnimationScript::positionYMovement)
-      .field("speed", &BGAnimationScript::speed)
-      .readout("animNum", [](const BGAnimationScript& b) { return b.animNum; })
-      .message("Fade", &BGAnimationScript::Fade);
+  describePanning(t);
+  t.field("bgImages", &BGAnimationScript::bgImages);
 }
 
 void BGAnimationScript::onFirstFrame() {
@@ -29,61 +23,12 @@ void BGAnimationScript::onFirstFrame() {
   startSequence(AnimateBg(1));
 }
 
-bl::Vec3 BGAnimationScript::panTarget() const {
-  switch (animNum) {
-    case 1:
-      return {-positionXMovement, 0, 0};
-    case 2:
-      return {positionXMovement, 0, 0};
-    case 3:
-      return {0, -positionYMovement, 0};
-    default:
-      return {0, positionYMovement, 0};
-  }
+void BGAnimationScript::loadPicture(bl::Object& picture, bool /*firstRun*/) {
+  if (auto* image = picture.getComponent<bl::Image>()) image->sprite = GetBg();
 }
 
-void BGAnimationScript::setFade(bl::Object& picture, bool fading) {
-  if (auto* animator = picture.getComponent<bl::Animator>()) animator->setBool("doFade", fading);
-}
-
-bl::Sequence BGAnimationScript::AnimateBg(float delay) {
-  co_await bl::waitSeconds(delay);
-  bl::Ref<bl::Object> previous = selectedBg;
-  bl::Transform& holder = object().transform();
-  bl::Transform* next = previous ? holder.child(0) : holder.child(holder.childCount() - 1);
-  if (!next) co_return;
-  selectedBg = &next->object();
-  ++pansStarted_;
-  setFade(*selectedBg, false);
-  if (auto* image = selectedBg->getComponent<bl::Image>()) image->color = bl::Color::white();
-  if (auto* tweens = engine().system<bl::TweenSystem>()) {
-    tweens->moveLocal(selectedBg, panTarget(), 1)
-        .setSpeed(speed)
-        .setEase(bl::Ease::Linear)
-        .setOnCompleteTarget(bl::Ref<bl::Object>(&object()), "Fade");
-  }
-  co_await bl::waitSeconds(0.5f);
-  if (previous) {
-    previous->transform().setSiblingIndex(0);  // drawn behind the new one
-    setFade(*previous, false);
-  }
-}
-
-void BGAnimationScript::Fade() {
-  if (selectedBg) setFade(*selectedBg, true);
-  SetNextBg();
-  startSequence(AnimateBg(0.5f));
-}
-
-void BGAnimationScript::SetNextBg() {
-  const int current = animNum;
-  do {
-    animNum = engine().random().range(1, 5);
-  } while (animNum == current);
-  bl::Transform* behind = object().transform().child(0);
-  if (!behind) return;
-  behind->setLocalPosition(panTarget() * -1.0f);
-  if (auto* image = behind->object().getComponent<bl::Image>()) image->sprite = GetBg();
+void BGAnimationScript::tintWhite(bl::Object& picture) {
+  if (auto* image = picture.getComponent<bl::Image>()) image->color = bl::Color::white();
 }
 
 std::shared_ptr<bl::Sprite> BGAnimationScript::GetBg() {

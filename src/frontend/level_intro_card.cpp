@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/image.h"
@@ -29,14 +28,12 @@ void LevelIntroCard::onEnable() {
     setFade(picture, false);
     picture.transform().setLocalPosition({0, 0, 0});
   }
-  bgNum = 0;
-  animNum = 0;
+  restartPans();
   if (bl::Transform* back = holder.find(kCardBackChild)) {
     back->setSiblingIndex(0);
     setFade(back->object(), false);
   }
   stopAllSequences();
-  selectedBg = nullptr;
 
   if (levelNumText) levelNumText->setText("Level " + std::to_string(levelNum));
   showStars(starsEarned());
@@ -65,63 +62,6 @@ int LevelIntroCard::drawPictureNumber(int low, int high) {
   lastPicture_ = k;
   ++picturesDrawn_;
   return k;
-}
-
-bl::Vec3 LevelIntroCard::panTarget() const {
-  switch (animNum) {
-    case 1:
-      return {-positionXMovement, 0, 0};
-    case 2:
-      return {positionXMovement, 0, 0};
-    case 3:
-      return {0, -positionYMovement, 0};
-    default:
-      return {0, positionYMovement, 0};
-  }
-}
-
-void LevelIntroCard::setFade(bl::Object& picture, bool fading) {
-  if (auto* animator = picture.getComponent<bl::Animator>()) animator->setBool("doFade", fading);
-}
-
-bl::Sequence LevelIntroCard::AnimateBg(float delay) {
-  co_await bl::waitSeconds(delay);
-  bl::Ref<bl::Object> previous = selectedBg;
-  bl::Transform& holder = object().transform();
-  bl::Transform* next = previous ? holder.child(0) : holder.child(holder.childCount() - 1);
-  if (!next) co_return;
-  selectedBg = &next->object();
-  ++pansStarted_;
-  setFade(*selectedBg, false);
-  tintWhite(*selectedBg);
-  if (auto* tweens = engine().system<bl::TweenSystem>()) {
-    tweens->moveLocal(selectedBg, panTarget(), 1)
-        .setSpeed(speed)
-        .setEase(bl::Ease::Linear)
-        .setOnCompleteTarget(bl::Ref<bl::Object>(&object()), "Fade");
-  }
-  co_await bl::waitSeconds(0.5f);
-  if (previous) {
-    previous->transform().setSiblingIndex(0);  // drawn behind the new one
-    setFade(*previous, false);
-  }
-}
-
-void LevelIntroCard::Fade() {
-  if (selectedBg) setFade(*selectedBg, true);
-  SetNextBg();
-  startSequence(AnimateBg(0.5f));
-}
-
-void LevelIntroCard::SetNextBg() {
-  const int current = animNum;
-  do {
-    animNum = engine().random().range(1, 5);
-  } while (animNum == current);
-  bl::Transform* behind = object().transform().child(0);
-  if (!behind) return;
-  behind->setLocalPosition(panTarget() * -1.0f);
-  loadPicture(behind->object(), false);
 }
 
 std::string LevelIntroAnimationScript::pictureAddress(int k) const {
