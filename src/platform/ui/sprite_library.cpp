@@ -32,7 +32,7 @@ const std::map<std::string, std::string>& aliases() {
 }
 
 struct AtlasEntry {
-  Rect rect;           // px of the image, from its top-left as the index gives it
+  Rect rect;  // px of the image, from its top-left as the index gives it
   Vec4 border{0, 0, 0, 0};
 };
 
@@ -58,7 +58,8 @@ std::optional<AtlasIndex> readIndex(const fs::path& folder, std::string& error,
   const fs::path path = folder / kIndexFile;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "no sprite atlas file '" + path.string() + "' (it is built from assets/sprites by the 'sprites' target)";
+    error = "no sprite atlas file '" + path.string() +
+            "' (it is built from assets/sprites by the 'sprites' target)";
     return std::nullopt;
   }
   std::stringstream text;
@@ -72,26 +73,34 @@ std::optional<AtlasIndex> readIndex(const fs::path& folder, std::string& error,
   }
   if (!j.is_object() || !j.contains("image") || !j["image"].is_string() || !j.contains("sprites") ||
       !j["sprites"].is_object()) {
-    error = "sprite atlas file '" + path.string() + "' needs \"image\" (a file name) and \"sprites\" (an object)";
+    error =
+        "sprite atlas file '" + path.string() + "' needs \"image\" (a file name) and \"sprites\" (an object)";
     return std::nullopt;
   }
   AtlasIndex index;
   index.image = folder / j["image"].get<std::string>();
   if (j.contains("size")) {
     float size[2];
-    if (!readNumbers(j["size"], size, 2)) {
-      error = "sprite atlas file '" + path.string() + "': \"size\" is [width, height], got " + j["size"].dump();
+    // Kept to what an image may be, so that the sizes fit an int.
+    constexpr float kMaxAtlasSide = 65536;
+    if (!readNumbers(j["size"], size, 2) || !(size[0] >= 0 && size[0] <= kMaxAtlasSide) ||
+        !(size[1] >= 0 && size[1] <= kMaxAtlasSide)) {
+      error = "sprite atlas file '" + path.string() +
+              "': \"size\" is [width, height], each 0 to 65536, got " + j["size"].dump();
       return std::nullopt;
     }
     index.size = PixelSize{static_cast<int>(size[0]), static_cast<int>(size[1])};
   }
   for (const auto& [name, entry] : j["sprites"].items()) {
     auto bad = [&, name = name](const std::string& problem) {
-      if (entryErrors) entryErrors->push_back("sprite atlas file '" + path.string() + "', sprite '" + name + "': " + problem);
+      if (entryErrors)
+        entryErrors->push_back("sprite atlas file '" + path.string() + "', sprite '" + name +
+                               "': " + problem);
     };
     AtlasEntry e;
     float r[4];
-    if (!entry.is_object() || !entry.contains("rect") || !readNumbers(entry["rect"], r, 4) || r[2] <= 0 || r[3] <= 0) {
+    if (!entry.is_object() || !entry.contains("rect") || !readNumbers(entry["rect"], r, 4) || r[2] <= 0 ||
+        r[3] <= 0) {
       bad("needs \"rect\": [x, y, width, height] with a size above 0");
       continue;
     }
@@ -171,9 +180,10 @@ class SpriteAtlas {
     }
     const PixelSize actual = texture->size();
     if (index_->size && (index_->size->width != actual.width || index_->size->height != actual.height)) {
-      engine_.log().error("sprite atlas image '" + index_->image.string() + "' is " + std::to_string(actual.width) +
-                          " x " + std::to_string(actual.height) + " px but its index says " +
-                          std::to_string(index_->size->width) + " x " + std::to_string(index_->size->height) +
+      engine_.log().error("sprite atlas image '" + index_->image.string() + "' is " +
+                          std::to_string(actual.width) + " x " + std::to_string(actual.height) +
+                          " px but its index says " + std::to_string(index_->size->width) + " x " +
+                          std::to_string(index_->size->height) +
                           " (rebuild the 'sprites' target); sprites show as plain white");
       return;
     }
@@ -207,7 +217,8 @@ std::string spriteAtlasFolder() {
   if (const char* env = std::getenv("BUSLINE_SPRITES"); env && *env) return env;
   const fs::path beside = executableFolder();
   std::error_code ec;
-  if (!beside.empty() && fs::exists(beside / "sprites" / kIndexFile, ec)) return (beside / "sprites").string();
+  if (!beside.empty() && fs::exists(beside / "sprites" / kIndexFile, ec))
+    return (beside / "sprites").string();
   return BUSLINE_SPRITE_DIR;
 }
 
@@ -220,7 +231,9 @@ std::vector<std::string> builtinSpriteNames() {
   return names;
 }
 
-void registerSpriteKind(Engine& engine) { registerSpriteKind(engine, spriteAtlasFolder()); }
+void registerSpriteKind(Engine& engine) {
+  registerSpriteKind(engine, spriteAtlasFolder());
+}
 
 void registerSpriteKind(Engine& engine, const std::string& atlasFolder) {
   auto atlas = std::make_shared<SpriteAtlas>(engine, atlasFolder);
