@@ -15,6 +15,7 @@ packages=(
   libstb-dev fonts-dejavu-core
   nlohmann-json3-dev
   librsvg2-bin
+  python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 add_arm64_architecture=false
