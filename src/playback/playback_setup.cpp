@@ -25,6 +25,7 @@ std::string prepareReplayRun(bl::CommandLine& options, const std::string& gameVe
   // Headless or in a window, every frame is stepped by its recorded time: the count ends the run.
   options.seconds.reset();
   options.frames = replay.frames;
+  options.sceneLoadsInFirstFrame = replay.loadedInFrame;
   return "";
 }
 

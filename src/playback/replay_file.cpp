@@ -77,6 +77,7 @@ Json headerOf(const Replay& r) {
                      {"smoothDeltaTime", r.clock.smoothDeltaTime},
                      {"timeScale", r.clock.timeScale}};
   if (!r.endStateHash.empty()) header["endStateHash"] = r.endStateHash;
+  if (r.loadedInFrame) header["loadedInFrame"] = true;
   return header;
 }
 
@@ -155,6 +156,11 @@ bool readHeader(const Json& h, Replay& r, std::string& error) {
                values[3],
                static_cast<float>(values[4]),
                static_cast<float>(values[5])};
+  }
+  r.loadedInFrame = false;
+  if (h.contains("loadedInFrame")) {
+    if (!h["loadedInFrame"].is_boolean()) return bad("loadedInFrame", "true or false");
+    r.loadedInFrame = h["loadedInFrame"].get<bool>();
   }
   r.endStateHash.clear();
   if (h.contains("endStateHash") && !text("endStateHash", r.endStateHash))

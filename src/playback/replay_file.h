@@ -60,6 +60,9 @@ struct Replay {
   double fixedDt = 1.0 / 60;                        // s per frame of the recording run (headless: fixed)
   int64_t frames = 0;                               // frames the level ran
   bl::Time::Clock clock;                            // the game clock just before the level's first frame
+  // Loaded as a frame began (from the menus), not before the run's first frame: what waits a
+  // frame after the load waits from that frame, so a replay loads the level the same way.
+  bool loadedInFrame = false;
   std::vector<double> frameTimes;                   // s of unscaled time of each of the level's frames
   nlohmann::json flags = nlohmann::json::object();  // the game-state flags at the load
   nlohmann::json savedKeys = nlohmann::json::object();     // the saved values at the load

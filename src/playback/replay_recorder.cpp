@@ -58,6 +58,7 @@ void ReplayRecorder::begin(const std::string& scene) {
   replay_.frameTimes.clear();
   // A level loaded within a frame starts from the clock before that frame, which is its first.
   replay_.clock = inFrame_ ? lastEndClock_ : engine_.time().clock();
+  replay_.loadedInFrame = inFrame_;
   replay_.completed = false;
   replay_.levelSeconds = 0;
   replay_.endStateHash.clear();

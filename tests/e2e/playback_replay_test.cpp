@@ -110,6 +110,64 @@ TEST(PlaybackDeterminism, SameRunSameHashAndItsReplayToo) {
       << diverged.report["errors"];
 }
 
+// A level loaded as a frame began (from the menus, or again by a restart) counts what waits a
+// frame from that frame; its replay must load it the same way to end in the same state.
+TEST(PlaybackLoadedInAFrame, ALevelFromTheMenusOrARestartReplaysToItsHash) {
+  using e2e::click;
+  using e2e::key;
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string script;
+  };
+  std::string fromMenus;
+  fromMenus += click(11.5, "Canvas/Menu/Play");
+  fromMenus += click(13.0, "Canvas/BottomMenu/Play");
+  fromMenus += click(19.0, "Canvas/Play");
+  fromMenus += click(25.0, "Canvas/Window/Strip/Level1");
+  fromMenus += click(38.0, "Canvas/ObjectiveDialog/Dialog/OK");
+  fromMenus += key(39.0, "up", "down") + key(45.0, "right", "down") + key(47.0, "right", "up");
+  std::string restarted = key(3, "up", "down") + key(8, "up", "up");
+  restarted += e2e::message(10, "InputManager", "Restart");
+  restarted += click(20.0, "Canvas/ObjectiveDialog/Dialog/OK");
+  restarted += key(21.0, "up", "down") + key(27.0, "right", "down") + key(29.0, "right", "up");
+  const std::vector<Case> cases = {
+      {"menus", {"--seconds", "52"}, fromMenus},
+      {"restart", {"--scene", "Level", "--level", "1", "--seconds", "34"}, restarted},
+  };
+  std::vector<std::vector<std::string>> recordings, replays;
+  std::vector<std::filesystem::path> files;
+  for (const Case& c : cases) {
+    const std::string data = e2e::tempPath("playback-in-frame-" + c.name);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string script = data + "/drive.jsonl";
+    e2e::writeFile(script, c.script);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--script", script, "--data-dir", data});
+    recordings.push_back(args);
+    files.push_back(std::filesystem::path(data) / "replays" / "level01-easy-last.replay");
+    replays.push_back({"--replay", files.back().string()});
+  }
+  const std::vector<PlaybackRun> recorded = playbackRuns(recordings);
+  const std::vector<PlaybackRun> replayed = playbackRuns(replays);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(recorded[i].status, 0) << recorded[i].report["errors"];
+    EXPECT_EQ(recorded[i].report["scene"], "Level");
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFile(files[i], kPlaybackVersion, replay, error)) << error;
+    EXPECT_TRUE(replay.loadedInFrame);
+    const bl::Vec3 from = replay.poses.front().position;
+    const bl::Vec3 to = replay.poses.back().position;
+    EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 5) << "the bus drove off";
+    EXPECT_EQ(replayed[i].status, 0) << replayed[i].report["errors"];
+    EXPECT_EQ(replayed[i].report["stateHash"], recorded[i].report["stateHash"])
+        << replayed[i].report["stateHashParts"] << " vs " << recorded[i].report["stateHashParts"];
+  }
+}
+
 TEST(PlaybackReplayFiles, BrokenOrForeignFilesAreRefusedByName) {
   Replay replay;
   replay.gameVersion = kPlaybackVersion;

@@ -22,6 +22,7 @@ Replay sampleReplay() {
   r.fixedDt = 1.0 / 60;
   r.frames = 90;
   r.clock = {12.5, 12.48, 12.5, 0.0033333333333333, 0.016666668f, 1};
+  r.loadedInFrame = true;
   r.frameTimes.assign(60, 1.0 / 60);
   r.frameTimes.insert(r.frameTimes.end(), 30, 0.0213);
   r.flags = {{"levelNum", 3}, {"easyModeSelected", false}, {"levelObj", "Take the bus to Town"}};
@@ -72,6 +73,7 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(read.randomState, written.randomState);
   EXPECT_EQ(read.fixedDt, written.fixedDt);
   EXPECT_EQ(read.frames, written.frames);
+  EXPECT_EQ(read.loadedInFrame, written.loadedInFrame);
   EXPECT_EQ(read.flags, written.flags);
   EXPECT_EQ(read.savedKeys, written.savedKeys);
   EXPECT_EQ(read.runOverrides, written.runOverrides);
@@ -135,6 +137,8 @@ TEST(ReplayFile, RefusesBrokenBytesSayingWhatIsWrong) {
       {"a clock running backwards", withHeader(headerWith("clock", {{"time", -1}})), "\"clock.time\""},
       {"a header that is not JSON", withHeader("{\"scene\": "), "header is not valid JSON"},
       {"negative frames", withHeader(headerWith("frames", -5)), "\"frames\""},
+      {"a load moment that is not true or false", withHeader(headerWith("loadedInFrame", 1)),
+       "\"loadedInFrame\""},
       {"a saved value that does not fit", withHeader(headerWith("savedKeys", {{"Coins", 4294967298ll}})),
        "\"savedKeys.Coins\""},
       {"an unknown event",

@@ -190,7 +190,9 @@ int play(CommandLine options, const AppHooks& hooks) {
   std::ofstream monkeyLog;
   std::optional<Monkey> monkey;
   ScreenshotQueue screenshots(engine, options.screenshots);
-  bool loaded = engine.scenes().loadSceneNow(scene);
+  // A replay of a level loaded from the menus loads it as its first frame begins, as it was.
+  bool loaded =
+      options.sceneLoadsInFirstFrame ? engine.scenes().loadScene(scene) : engine.scenes().loadSceneNow(scene);
   if (!loaded) {
     engine.log().error("the scene '" + scene + "' could not be loaded (see the errors above)");
   } else {

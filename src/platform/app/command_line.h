@@ -35,6 +35,7 @@ struct CommandLine {
   std::string bench;
   bool fullscreen = false;
   std::string replay;            // a recorded level run to play back instead of the controls
+  bool sceneLoadsInFirstFrame = false;  // not a flag: the first scene loads as the first frame begins
   std::optional<double> monkey;  // s of random player input (the run's length)
   std::string monkeyLog;         // where the monkey writes its input as a script; empty: a temporary file
 };
