@@ -372,6 +372,7 @@ void Engine::unloadScene() {
   notifySceneUnload();
   destroyRoots(sceneRoots_);
   compactComponents();
+  for (auto& s : systems_) s->onSceneUnloaded();
 }
 
 // ---------------------------------------------------------------- finding

@@ -18,6 +18,8 @@ class EngineSystem {
   virtual void onEndFrame() {}
   // The loaded scene is about to be replaced.
   virtual void onSceneUnload() {}
+  // The replaced scene's objects are gone; the new scene's are not yet enabled.
+  virtual void onSceneUnloaded() {}
 };
 
 }  // namespace bl

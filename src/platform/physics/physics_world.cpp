@@ -154,4 +154,8 @@ void PhysicsWorld::onPhysicsStep(float stepSeconds) {
   stepWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void PhysicsWorld::onSceneUnloaded() {
+  impl_->restartIfEmpty();
+}
+
 }  // namespace bl

@@ -67,6 +67,7 @@ class PhysicsWorld : public EngineSystem {
   double stepWallSeconds() const { return stepWallSeconds_; }
 
   void onPhysicsStep(float stepSeconds) override;
+  void onSceneUnloaded() override;
 
   physics_detail::WorldImpl& impl() { return *impl_; }
 

@@ -200,6 +200,12 @@ class WorldImpl {
   bool dispatching = false;
   std::vector<PendingEvent> queue;
 
+  void createBulletWorld();
+  // A world left with nothing in it starts again as new: Bullet's broad phase and pair cache
+  // carry the history of what was in them (proxy numbers, tree shape), which orders contacts,
+  // so the next scene plays out as it would in a fresh process.
+  void restartIfEmpty();
+
   // Registration (world_records.cpp).
   BodyRecord* addBody(RigidBody& rb);
   void removeBody(RigidBody& rb);

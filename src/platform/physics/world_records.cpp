@@ -117,6 +117,15 @@ WorldImpl* implOf(Engine& engine) {
 }
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
+  for (uint32_t& mask : layerMasks) mask = kAllLayers;
+  createBulletWorld();
+  // Bullet offers these two hooks only as process-wide function pointers; both
+  // functions are stateless and read everything from the shapes' records.
+  gContactAddedCallback = &contactAdded;
+  gCompoundChildShapePairCallback = &childPairAllowed;
+}
+
+void WorldImpl::createBulletWorld() {
   // Bullet reserves pools for 4096 contact manifolds and pair algorithms up front (4 MB);
   // a town has a few hundred pairs at most, and past the pool Bullet allocates as it goes.
   btDefaultCollisionConstructionInfo pools;
@@ -137,11 +146,29 @@ WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<OverlapFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
-  for (uint32_t& mask : layerMasks) mask = kAllLayers;
-  // Bullet offers these two hooks only as process-wide function pointers; both
-  // functions are stateless and read everything from the shapes' records.
-  gContactAddedCallback = &contactAdded;
-  gCompoundChildShapePairCallback = &childPairAllowed;
+}
+
+void WorldImpl::restartIfEmpty() {
+  if (!colliders.empty() || !bodies.empty()) return;
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  configuration.reset();
+  filter.reset();
+  createBulletWorld();
+  liveBodies.clear();
+  unparkQueue.clear();
+  movedColliders.clear();
+  movedBodies.clear();
+  wokenStatics.clear();
+  probeAreaObjects.clear();
+  probeAreaActive = false;
+  pairs.clear();
+  nextId = 1;
+  syncedFrame = -1;
+  balancedStaticLeaves = 0;
+  structureDirty = true;
 }
 
 WorldImpl::~WorldImpl() {
