@@ -93,6 +93,7 @@ struct DrawItem {
   const Material* material;
   const GpuMesh* mesh;
   float distance;  // m from the camera, for blended surfaces
+  bool shadowed;   // takes shadows and lies where the shadow map reaches
 };
 
 // Hands the heap's free pages back to the system: a whole scene was just freed, and the
@@ -166,6 +167,7 @@ struct RenderSystem::Impl {
   bool smoothShadows = false;  // the four-lookup filter rather than one lookup
   bool postPassed = false;     // the frame went through edge smoothing into the context's framebuffer
   ShadowView shadowView;
+  Frustum shadowFrustum;
   std::shared_ptr<Material> defaultMaterial, defaultParticles;
   std::shared_ptr<Texture> glow;
   std::vector<DrawItem> opaque, blended;
@@ -335,6 +337,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
   }
   shadowView = fitShadowView(slice * camera.viewMatrix(), light.direction(), shadowMap.resolution());
   const Frustum lightFrustum = Frustum::fromViewProjection(shadowView.lightViewProjection);
+  shadowFrustum = lightFrustum;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
   glViewport(0, 0, shadowMap.resolution(), shadowMap.resolution());
@@ -439,11 +442,15 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
     const Material* m = rd->sharedMaterial() ? rd->sharedMaterial().get() : defaultMaterial.get();
     if (!m) continue;
     ++stats.visibleRenderers;
-    (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position)});
+    // Beyond the shadow map every lookup would come back lit: the program without them is cheaper.
+    const bool shadowed = shadowsOn && rd->receiveShadows && shadowFrustum.intersects(b);
+    (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position), shadowed});
   }
-  // Grouped by material, so each material's settings are sent once; nearest first within
-  // a material, so hidden pixels fail the depth test before they are shaded.
+  // Grouped by whether the shadow map reaches them and by material, so each program and
+  // material is set once; nearest first within a material, so hidden pixels fail the depth
+  // test before they are shaded.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.shadowed != b.shadowed) return a.shadowed;
     if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
     return a.distance < b.distance;
   });
@@ -518,11 +525,13 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   }
   const SurfaceProgram* current = nullptr;
   const Material* bound = nullptr;
+  bool boundShadowed = false;
   float boundStrength = -1;
   for (const DrawItem& item : items) {
-    if (item.material != bound) {
+    if (item.material != bound || item.shadowed != boundShadowed) {
       // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
-      const SurfaceProgram* wanted = surfaceProgram(shadowLookup, item.material->mainTexture != nullptr);
+      const SurfaceProgram* wanted =
+          surfaceProgram(item.shadowed ? shadowLookup : 0, item.material->mainTexture != nullptr);
       if (!wanted) continue;
       if (wanted != current) {
         useSurfaceProgram(*wanted, view);
@@ -531,11 +540,12 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
       }
       bindMaterial(*item.material, current->u);
       bound = item.material;
+      boundShadowed = item.shadowed;
       ++stats.materialChanges;
     }
     const SurfaceUniforms& u = current->u;
-    if (shadowed) {
-      const float strength = item.renderer->receiveShadows && sun ? clamp01(sun->shadowStrength) : 0.0f;
+    if (shadowed && item.shadowed) {
+      const float strength = sun ? clamp01(sun->shadowStrength) : 0.0f;
       if (strength != boundStrength) {
         glUniform1f(u.shadowStrength, strength);
         boundStrength = strength;
