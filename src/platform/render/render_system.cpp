@@ -24,6 +24,7 @@
 #include "platform/render/gpu_cache.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/quality_tier.h"
 #include "platform/render/screen_target.h"
 #include "platform/render/shadow_map.h"
 
@@ -32,6 +33,9 @@ namespace bl {
 namespace {
 
 constexpr int kGarbageInterval = 120;  // frames between frees of GPU copies nobody holds
+// A software renderer's threads start on what they were handed only at a flush: surfaces handed
+// over in parts of about this many triangles are drawn while the rest is still being sent.
+constexpr int kSoftwareFlushTriangles = 8000;
 
 struct SurfaceUniforms {
   int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, uvTransform = -1;
@@ -157,6 +161,8 @@ struct RenderSystem::Impl {
   bool reportedTarget = false;
   bool stageTiming = false;
   bool sceneChanged = false;  // the old scene's GPU copies are freed at the new scene's first frame
+  bool flushInParts = false;  // software renderer: see kSoftwareFlushTriangles
+  int trianglesSinceFlush = 0;
   std::unordered_set<const Camera*> badTargets;
 
   // This frame.
@@ -215,6 +221,8 @@ bool RenderSystem::Impl::init() {
           sky.uniform("uExposure")};
   glGenVertexArrays(1, &emptyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  // Only there: a flush on a tiling GPU may write its tiles out and read them back.
+  flushInParts = isSoftwareRenderer(context.rendererName());
   defaultMaterial = engine.assets().get<Material>("Default");
   defaultParticles = engine.assets().get<Material>("ParticleAlpha");
   glow = engine.assets().get<Texture>("SoftCircle");
@@ -235,6 +243,7 @@ void RenderSystem::Impl::reportGlErrors() {
 
 void RenderSystem::Impl::frame() {
   stats = {};
+  trianglesSinceFlush = 0;
   const PixelSize size = context.drawableSize();
   if (size.empty()) return;  // minimised window
   world.setScreenSize(size);
@@ -558,6 +567,11 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += item.mesh->indexCount / 3;
+    trianglesSinceFlush += item.mesh->indexCount / 3;
+    if (flushInParts && trianglesSinceFlush >= kSoftwareFlushTriangles) {
+      glFlush();
+      trianglesSinceFlush = 0;
+    }
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
