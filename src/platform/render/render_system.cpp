@@ -24,6 +24,7 @@
 #include "platform/render/gpu_cache.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/quality_tier.h"
 #include "platform/render/screen_target.h"
 #include "platform/render/shadow_map.h"
 
@@ -32,6 +33,9 @@ namespace bl {
 namespace {
 
 constexpr int kGarbageInterval = 120;  // frames between frees of GPU copies nobody holds
+// A software renderer's threads start on what they were handed only at a flush: surfaces handed
+// over in parts of about this many triangles are drawn while the rest is still being sent.
+constexpr int kSoftwareFlushTriangles = 8000;
 
 struct SurfaceUniforms {
   int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, uvTransform = -1;
@@ -93,6 +97,7 @@ struct DrawItem {
   const Material* material;
   const GpuMesh* mesh;
   float distance;  // m from the camera, for blended surfaces
+  bool shadowed;   // takes shadows and lies where the shadow map reaches
 };
 
 // Hands the heap's free pages back to the system: a whole scene was just freed, and the
@@ -156,6 +161,8 @@ struct RenderSystem::Impl {
   bool reportedTarget = false;
   bool stageTiming = false;
   bool sceneChanged = false;  // the old scene's GPU copies are freed at the new scene's first frame
+  bool flushInParts = false;  // software renderer: see kSoftwareFlushTriangles
+  int trianglesSinceFlush = 0;
   std::unordered_set<const Camera*> badTargets;
 
   // This frame.
@@ -166,6 +173,7 @@ struct RenderSystem::Impl {
   bool smoothShadows = false;  // the four-lookup filter rather than one lookup
   bool postPassed = false;     // the frame went through edge smoothing into the context's framebuffer
   ShadowView shadowView;
+  Frustum shadowFrustum;
   std::shared_ptr<Material> defaultMaterial, defaultParticles;
   std::shared_ptr<Texture> glow;
   std::vector<DrawItem> opaque, blended;
@@ -213,6 +221,8 @@ bool RenderSystem::Impl::init() {
           sky.uniform("uExposure")};
   glGenVertexArrays(1, &emptyVao);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  // Only there: a flush on a tiling GPU may write its tiles out and read them back.
+  flushInParts = isSoftwareRenderer(context.rendererName());
   defaultMaterial = engine.assets().get<Material>("Default");
   defaultParticles = engine.assets().get<Material>("ParticleAlpha");
   glow = engine.assets().get<Texture>("SoftCircle");
@@ -233,6 +243,7 @@ void RenderSystem::Impl::reportGlErrors() {
 
 void RenderSystem::Impl::frame() {
   stats = {};
+  trianglesSinceFlush = 0;
   const PixelSize size = context.drawableSize();
   if (size.empty()) return;  // minimised window
   world.setScreenSize(size);
@@ -335,6 +346,7 @@ void RenderSystem::Impl::renderShadows(const Camera& camera, const Light& light)
   }
   shadowView = fitShadowView(slice * camera.viewMatrix(), light.direction(), shadowMap.resolution());
   const Frustum lightFrustum = Frustum::fromViewProjection(shadowView.lightViewProjection);
+  shadowFrustum = lightFrustum;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
   glViewport(0, 0, shadowMap.resolution(), shadowMap.resolution());
@@ -439,11 +451,15 @@ void RenderSystem::Impl::renderCamera(const Camera& camera) {
     const Material* m = rd->sharedMaterial() ? rd->sharedMaterial().get() : defaultMaterial.get();
     if (!m) continue;
     ++stats.visibleRenderers;
-    (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position)});
+    // Beyond the shadow map every lookup would come back lit: the program without them is cheaper.
+    const bool shadowed = shadowsOn && rd->receiveShadows && shadowFrustum.intersects(b);
+    (m->isBlended() ? blended : opaque).push_back({rd, m, gm, distance(b.center, view.position), shadowed});
   }
-  // Grouped by material, so each material's settings are sent once; nearest first within
-  // a material, so hidden pixels fail the depth test before they are shaded.
+  // Grouped by whether the shadow map reaches them and by material, so each program and
+  // material is set once; nearest first within a material, so hidden pixels fail the depth
+  // test before they are shaded.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.shadowed != b.shadowed) return a.shadowed;
     if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
     return a.distance < b.distance;
   });
@@ -518,11 +534,13 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
   }
   const SurfaceProgram* current = nullptr;
   const Material* bound = nullptr;
+  bool boundShadowed = false;
   float boundStrength = -1;
   for (const DrawItem& item : items) {
-    if (item.material != bound) {
+    if (item.material != bound || item.shadowed != boundShadowed) {
       // Untextured materials skip the texture lookup: on a software renderer every pixel's instructions count.
-      const SurfaceProgram* wanted = surfaceProgram(shadowLookup, item.material->mainTexture != nullptr);
+      const SurfaceProgram* wanted =
+          surfaceProgram(item.shadowed ? shadowLookup : 0, item.material->mainTexture != nullptr);
       if (!wanted) continue;
       if (wanted != current) {
         useSurfaceProgram(*wanted, view);
@@ -531,11 +549,12 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
       }
       bindMaterial(*item.material, current->u);
       bound = item.material;
+      boundShadowed = item.shadowed;
       ++stats.materialChanges;
     }
     const SurfaceUniforms& u = current->u;
-    if (shadowed) {
-      const float strength = item.renderer->receiveShadows && sun ? clamp01(sun->shadowStrength) : 0.0f;
+    if (shadowed && item.shadowed) {
+      const float strength = sun ? clamp01(sun->shadowStrength) : 0.0f;
       if (strength != boundStrength) {
         glUniform1f(u.shadowStrength, strength);
         boundStrength = strength;
@@ -548,6 +567,11 @@ void RenderSystem::Impl::drawSurfaces(const std::vector<DrawItem>& items, const 
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += item.mesh->indexCount / 3;
+    trianglesSinceFlush += item.mesh->indexCount / 3;
+    if (flushInParts && trianglesSinceFlush >= kSoftwareFlushTriangles) {
+      glFlush();
+      trianglesSinceFlush = 0;
+    }
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);

@@ -227,6 +227,31 @@ TEST_F(RenderScene, AntiAliasingBlendsEdges) {
   EXPECT_GT(countBetween(4), 20) << "MSAA on: the pass is not needed";
 }
 
+// A surface the shadow map covers only in part still takes its shadows, and one past the
+// map's reach, drawn without shadow lookups, matches how it looks with shadows off.
+TEST_F(RenderScene, ShadowsReachSurfacesPartlyInsideTheShadowDistance) {
+  Camera& camera = scene_->camera({0, 6, -8}, {0, 0, 4});
+  Light& sun = scene_->sun({50, 90, 0});
+  world_->quality().shadowDistance = 15;
+  // Runs from under the camera to far beyond the shadow distance, its centre outside it.
+  scene_->mesh("Road", makePlaneMesh({12, 400}), {0, 0, 190}, SceneBuilder::material(Color::gray()));
+  scene_->mesh("FarField", makePlaneMesh({40, 40}), {30, 0, 120}, SceneBuilder::material(Color::gray()));
+  const Vec3 boxCentre{0, 1.5f, 2};
+  scene_->box(boxCentre, Vec3::one(), SceneBuilder::material(Color::white()));
+  const Vec3 shadowSpot = boxCentre + sun.direction() * (boxCentre.y / -sun.direction().y);
+  const Vec3 farSpot{30, 0, 120};
+
+  sun.shadows = LightShadows::None;
+  renderFrame();
+  const Color32 spotWithout = pixelAt(camera, shadowSpot), farWithout = pixelAt(camera, farSpot);
+  sun.shadows = LightShadows::Soft;
+  renderFrame();
+  const Color32 spotWith = pixelAt(camera, shadowSpot), farWith = pixelAt(camera, farSpot);
+
+  EXPECT_LT(brightness(spotWith) + 60, brightness(spotWithout));
+  EXPECT_NEAR(brightness(farWith), brightness(farWithout), 3);
+}
+
 TEST_F(RenderScene, SmoothShadowFilterRoundsOffTheEdge) {
   Camera& camera = scene_->camera({0, 6, -6}, {0, 0, 0});
   Light& sun = scene_->sun({50, 60, 0}, LightShadows::Soft);
