@@ -167,6 +167,12 @@ GpuCache::TextureEntry& GpuCache::textureEntry(const std::shared_ptr<Texture>& t
   if (e.version != texture->version()) {
     e.version = texture->version();
     upload(e, *texture);
+    if (!texture->problem().empty()) {
+      log_.error("texture '" + texture->assetName + "' (" + std::to_string(texture->width()) + "x" +
+                 std::to_string(texture->height()) + ") is drawn blank: " + texture->problem());
+    }
+    // The GPU holds the pixels now; a texture that can read them again from its file need not.
+    texture->releasePixels();
   } else if (e.filter != texture->filter || e.wrap != texture->wrap) {
     glBindTexture(GL_TEXTURE_2D, e.texture);
     applySampling(texture->filter, texture->wrap, texture->mipmaps || texture->filter == TextureFilter::Trilinear);

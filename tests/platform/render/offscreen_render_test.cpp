@@ -91,6 +91,38 @@ TEST_F(RenderScene, TextureOffsetShiftsThePattern) {
   }
 }
 
+TEST_F(RenderScene, AnImageFileTextureLetsGoOfItsPixelsOnceOnTheGpu) {
+  Camera& camera = scene_->camera({0, 0, -1}, {0, 0, 0});
+  camera.orthographic = true;
+  camera.orthographicSize = 0.5f;
+  auto halves = Texture::create(2, 1);
+  halves->setPixel(0, 0, {0, 0, 0, 255});
+  halves->setPixel(1, 0, {255, 255, 255, 255});
+  const std::filesystem::path file = scratchPath("halves.png");
+  std::string error;
+  ASSERT_TRUE(writeImageFile(*halves, file.string(), ImageFileFormat::Png, 0, error)) << error;
+  auto loaded = loadImageFile(file.string(), error);
+  ASSERT_TRUE(loaded) << error;
+  loaded->filter = TextureFilter::Point;
+  auto material = SceneBuilder::material(Color::white(), Shading::Unlit);
+  material->mainTexture = loaded;
+  scene_->mesh("Picture", makeQuadMesh({kScreen.aspect(), 1}), {}, material);
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    renderFrame();
+    EXPECT_FALSE(loaded->pixelsResident());
+    EXPECT_EQ(pixel(kScreen.width / 4, kScreen.height / 2).r, 0);
+    EXPECT_EQ(pixel(kScreen.width * 3 / 4, kScreen.height / 2).r, 255);
+  }
+  // A change is drawn, and the changed pixels stay: the file no longer holds them.
+  loaded->setPixel(0, 0, {255, 255, 255, 255});
+  renderFrame();
+  EXPECT_TRUE(loaded->pixelsResident());
+  EXPECT_EQ(pixel(kScreen.width / 4, kScreen.height / 2).r, 255);
+  std::filesystem::remove(file);
+}
+
 TEST_F(RenderScene, CameraDrawsIntoARenderTexture) {
   auto target = Texture::createRenderTexture(64, 64);
   Camera& mapCamera = scene_->camera({0, 10, 0}, {0, 0, 0}, CameraClear::SolidColor, Color::black());
