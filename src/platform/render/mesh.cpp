@@ -51,7 +51,15 @@ void Mesh::dropDrawingData() {
   changed();
 }
 
+void Mesh::releaseDrawingData() {
+  std::vector<Vec3>().swap(normals_);
+  std::vector<Color>().swap(colors_);
+  std::vector<Vec2>().swap(uv_);
+  drawingDataReleased_ = true;
+}
+
 void Mesh::clear() {
+  drawingDataReleased_ = false;
   vertices_.clear();
   normals_.clear();
   tangents_.clear();

@@ -40,6 +40,11 @@ class Mesh : public Asset {
   // Frees the normals, tangents, colours and texture coordinates, keeping the
   // shape (positions, triangles, bounds): for a mesh that nothing will draw.
   void dropDrawingData();
+  // Frees the normals, colours and texture coordinates once the GPU holds them, keeping the
+  // shape: the renderer keeps using its copy, and merges later changes (moved vertices) into it.
+  // Not a change of the mesh: reads of those attributes are then empty until clear().
+  void releaseDrawingData();
+  bool drawingDataReleased() const { return drawingDataReleased_; }
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
@@ -64,6 +69,7 @@ class Mesh : public Asset {
   std::vector<uint32_t> triangles_;
   Bounds bounds_;
   uint64_t version_ = 1;
+  bool drawingDataReleased_ = false;
 };
 
 }  // namespace bl
