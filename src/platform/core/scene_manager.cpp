@@ -131,7 +131,13 @@ void SceneManager::restorePrevious(const std::string& failed) {
   // The running scene was already gone when the new one failed: bring it back as it starts.
   const std::string previous = active_;
   active_.clear();
-  if (previous.empty() || previous == failed) return;
+  if (previous.empty()) return;
+  if (previous == failed) {
+    // The same file just failed: building it again would fail again.
+    engine_.log().error("scene '" + failed +
+                        "' failed after the running copy of it was unloaded: no scene is running");
+    return;
+  }
   engine_.log().error("scene '" + previous + "' is loaded again, as scene '" + failed +
                       "' failed after it was unloaded");
   loadSceneNow(previous);

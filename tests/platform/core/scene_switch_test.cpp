@@ -20,7 +20,8 @@ class SceneSwitch : public CoreTest {
                                       ++townsMade;
                                       runningSceneAliveWhileMade = engine.find("Old") != nullptr;
                                       engine.createObject("Hall", &target.transform(), false);
-                                      if (params.value("flooded", false)) ctx.error("the town is flooded");
+                                      if (params.value("flooded", false) || floodsNow)
+                                        ctx.error("the town is flooded");
                                     });
     const std::string sign =
         R"({"name": "Sign", "components": [{"type": "Probe"}, {"type": "Gauge", "target": "@/Town/Hall"}]})";
@@ -38,6 +39,7 @@ class SceneSwitch : public CoreTest {
 
   ScratchFolder folder;
   int townsMade = 0;
+  bool floodsNow = false;  // a failure that comes from the state of the game, not from the file
   bool runningSceneAliveWhileMade = true;
 };
 
@@ -70,6 +72,20 @@ TEST_F(SceneSwitch, AFileThatFailsOnceTheRunningSceneIsGoneBringsThatSceneBack) 
   // The scene that came back runs on as before.
   ASSERT_TRUE(engine.scenes().loadSceneNow("Town")) << logged();
   EXPECT_EQ(engine.scenes().activeSceneName(), "Town");
+}
+
+TEST_F(SceneSwitch, ASceneThatFailsWhenLoadedAgainSaysThatNothingRuns) {
+  ASSERT_TRUE(engine.scenes().loadSceneNow("Town")) << logged();
+  floodsNow = true;
+  EXPECT_FALSE(engine.scenes().loadSceneNow("Town"));
+  EXPECT_NE(
+      loggedWith({"scene 'Town' failed after the running copy of it was unloaded", "no scene is running"}),
+      "")
+      << logged();
+  EXPECT_EQ(engine.scenes().activeSceneName(), "");
+  EXPECT_EQ(engine.find("Town"), nullptr);
+  floodsNow = false;
+  EXPECT_TRUE(engine.scenes().loadSceneNow("Town")) << logged();
 }
 
 }  // namespace
