@@ -148,19 +148,22 @@ void GpuCache::upload(MeshEntry& e, const Mesh& mesh) {
     glUnmapBuffer(GL_ARRAY_BUFFER);
   }
   const bool normals = !mesh.normals().empty(), colors = !mesh.colors().empty(), uv = !mesh.uv().empty();
+  const Mesh::GpuOnly& gpuOnly = mesh.gpuOnly();
+  const bool keepNormals = kept && gpuOnly.normals, keepColors = kept && gpuOnly.colors,
+             keepUv = kept && gpuOnly.uv;
   for (size_t i = 0; i < n; ++i) {
     SurfaceVertex& v = vertices[i];
     const Vec3 p = mesh.vertices()[i];
     v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
-    if (normals || !kept) {
+    if (!keepNormals) {
       const Vec3 nn = normals ? mesh.normals()[i] : Vec3::up();
       v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
     }
-    if (colors || !kept) {
+    if (!keepColors) {
       const Color32 c8 = toColor32(colors ? mesh.colors()[i] : Color::white());
       v.color[0] = c8.r, v.color[1] = c8.g, v.color[2] = c8.b, v.color[3] = c8.a;
     }
-    if (uv || !kept) {
+    if (!keepUv) {
       const Vec2 t = uv ? mesh.uv()[i] : Vec2{};
       v.uv[0] = t.x, v.uv[1] = t.y;
     }

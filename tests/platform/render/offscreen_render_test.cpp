@@ -163,6 +163,9 @@ TEST_F(RenderScene, ABigMeshHandsItsColoursToTheGpuAndKeepsThemWhenItsVerticesMo
   mesh->setVertices(standing);
   renderFrame();
   EXPECT_TRUE(red()) << "and keep the colours the GPU holds";
+  mesh->setColors(std::vector<Color>(1024, Color::blue()));
+  renderFrame();
+  EXPECT_GT(pixelAt(camera, middle).b, 200) << "colours set again replace the GPU's";
   EXPECT_EQ(engine_->log().count(LogLevel::Error), 0);
 
   wall(Color::green()).buildInto(*mesh);
@@ -170,6 +173,16 @@ TEST_F(RenderScene, ABigMeshHandsItsColoursToTheGpuAndKeepsThemWhenItsVerticesMo
   const Color32 rebuilt = pixelAt(camera, middle);
   EXPECT_GT(rebuilt.g, 200);
   EXPECT_LT(rebuilt.r, 40);
+  EXPECT_EQ(engine_->log().count(LogLevel::Error), 0);
+
+  // Fewer vertices, and no colours given for them: what the GPU held cannot be kept.
+  mesh->setVertices(std::vector<Vec3>(standing.begin(), standing.begin() + 512));
+  mesh->setTriangles(std::vector<uint32_t>(mesh->triangles().begin(), mesh->triangles().begin() + 768));
+  renderFrame();
+  ASSERT_EQ(engine_->log().count(LogLevel::Error), 1);
+  const std::string& text = engine_->log().entries().back().text;
+  EXPECT_NE(text.find("'Wall'"), std::string::npos) << text;
+  EXPECT_NE(text.find("vertex count changed"), std::string::npos) << text;
 }
 
 TEST_F(RenderScene, CameraDrawsIntoARenderTexture) {
