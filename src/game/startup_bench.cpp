@@ -73,6 +73,7 @@ class RealTimeFrames {
 void printStartupMemory(std::ostream& out, const char* screen, const Memory& m) {
   out << "startup." << screen << "_peak_memory " << m.peakMb << " MB\n";
   out << "startup." << screen << "_resident_memory " << m.residentMb << " MB\n";
+  out << "startup." << screen << "_resident_file_memory " << m.residentFilesMb << " MB\n";
 }
 
 int startupFailed(std::ostream& out, const std::string& figure, const std::string& why) {

@@ -213,6 +213,8 @@ Object* buildNode(const Json& node, Transform* parent, LoadContext& ctx, const s
     const TemplateLibrary::Generator* gen = g.is_string() ? engine.templates().generator(g.get<std::string>()) : nullptr;
     if (!gen) {
       ctx.error(pointer + "/generator", "unknown generator " + g.dump());
+    } else if (ctx.generatorsSkipped()) {
+      ctx.noteGeneratorLeftOut();
     } else {
       ctx.setPointer(pointer + "/params");
       (*gen)(*object, node.contains("params") ? node["params"] : Json::object(), ctx);

@@ -80,6 +80,8 @@ void LoadContext::resolveReferences() {
     pointer_ = p.pointer;
     Object* target = findFrom(roots, p.from, path);
     if (!target) {
+      // It may point into what a left-out generator would have made: not an error of the file.
+      if (generatorsLeftOut_ > 0) continue;
       error("reference '@" + p.path + "' not found");
       continue;
     }

@@ -70,6 +70,13 @@ class LoadContext {
   const std::vector<Object*>& topLevel() const { return topLevel_; }
   void resolveReferences();
 
+  // A scene built only to see whether it builds leaves its generators out (they make the heavy
+  // content); a reference that finds nothing then is no error, as it may point into their output.
+  // Templates the scene builds keep theirs.
+  bool generatorsSkipped() const { return generatorsSkipped_; }
+  void skipGenerators() { generatorsSkipped_ = true; }
+  void noteGeneratorLeftOut() { ++generatorsLeftOut_; }
+
  private:
   struct Pending {
     std::string path;
@@ -85,6 +92,8 @@ class LoadContext {
   std::vector<Pending> pending_;
   std::vector<Object*> topLevel_;
   std::shared_ptr<LoadBudget> budget_;
+  bool generatorsSkipped_ = false;
+  int generatorsLeftOut_ = 0;
 };
 
 // Maps originals to their copies while a subtree is cloned.

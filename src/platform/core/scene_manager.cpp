@@ -1,6 +1,11 @@
 #include "platform/core/scene_manager.h"
 
 #include <algorithm>
+#include <optional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/data_loader.h"
 #include "platform/core/engine.h"
@@ -52,8 +57,20 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     return false;
   }
   const Source& source = it->second;
-  std::string file = source.file.empty() ? "scene " + name : source.file.generic_string();
+  const std::string file = source.file.empty() ? "scene " + name : source.file.generic_string();
   LoadContext ctx(engine_, file);
+  std::optional<nlohmann::json> json;
+  if (!source.builder) {
+    json = data::readFile(source.file, ctx);
+    if (!json) return refuse(name, file, ctx);
+  }
+  // Two cities alive at once is what a scene change costs at its peak: when the file is known
+  // to build, the running scene goes first. A scene that cannot be checked this way (one built
+  // in code, or one whose check is unsure) is built beside the running one, which it replaces
+  // only once it is complete.
+  const bool unloadFirst = json && !active_.empty() && buildsWithoutGenerators(*json, file);
+  if (unloadFirst) engine_.unloadScene();
+
   std::vector<std::pair<Object*, bool>> roots;
   std::vector<Object*> staging;
   engine_.setStagingRoots(&staging);
@@ -65,19 +82,17 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     for (Object* o : staging) roots.emplace_back(o, o->activeSelf());
     for (Object* o : staging) o->setActive(false);
   } else {
-    auto json = data::readFile(source.file, ctx);
-    ok = json && data::buildScene(*json, ctx, roots);
+    ok = data::buildScene(*json, ctx, roots);
   }
   engine_.setStagingRoots(nullptr);
   if (!ok) {
-    for (const auto& e : ctx.errors()) engine_.log().error(e.describe());
-    engine_.log().error("scene '" + name + "' was not loaded: " + std::to_string(ctx.errors().size()) +
-                        " error(s) in " + file);
     engine_.destroyRoots(staging);
+    refuse(name, file, ctx);
+    if (unloadFirst) restorePrevious(name);
     return false;
   }
 
-  engine_.unloadScene();
+  if (!unloadFirst) engine_.unloadScene();
   engine_.setSceneRoots(staging);
   active_ = name;
   for (auto& [root, wantActive] : roots) {
@@ -88,7 +103,52 @@ bool SceneManager::loadSceneNow(const std::string& name) {
   for (const auto& l : listeners) {
     if (!l.owned || l.owner) l.call(name);
   }
+  returnFreedHeap();
   return true;
+}
+
+bool SceneManager::refuse(const std::string& name, const std::string& file, const LoadContext& ctx) {
+  for (const auto& e : ctx.errors()) engine_.log().error(e.describe());
+  engine_.log().error("scene '" + name + "' was not loaded: " + std::to_string(ctx.errors().size()) +
+                      " error(s) in " + file);
+  return false;
+}
+
+bool SceneManager::buildsWithoutGenerators(const nlohmann::json& scene, const std::string& file) {
+  // The objects of the check are built inactive, so none of their hooks run, and go at once.
+  LoadContext check(engine_, file);
+  check.skipGenerators();
+  std::vector<std::pair<Object*, bool>> roots;
+  std::vector<Object*> staging;
+  engine_.setStagingRoots(&staging);
+  const bool clean = data::buildScene(scene, check, roots);
+  engine_.setStagingRoots(nullptr);
+  engine_.destroyRoots(staging);
+  return clean;
+}
+
+void SceneManager::restorePrevious(const std::string& failed) {
+  // The running scene was already gone when the new one failed: bring it back as it starts.
+  const std::string previous = active_;
+  active_.clear();
+  if (previous.empty()) return;
+  if (previous == failed) {
+    // The same file just failed: building it again would fail again.
+    engine_.log().error("scene '" + failed +
+                        "' failed after the running copy of it was unloaded: no scene is running");
+    return;
+  }
+  engine_.log().error("scene '" + previous + "' is loaded again, as scene '" + failed +
+                      "' failed after it was unloaded");
+  loadSceneNow(previous);
+}
+
+void SceneManager::returnFreedHeap() {
+  // A whole scene was just freed and another built: hand the allocator's free pages back to the
+  // system rather than keep them resident for the next load.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void SceneManager::onSceneLoaded(const Tracked* owner, std::function<void(const std::string&)> listener) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/ref.h"
 
 namespace bl {
@@ -30,7 +32,8 @@ class SceneManager {
 
   // Asks for a load at the start of the next frame. False (and a logged error) for an unknown name.
   bool loadScene(const std::string& name);
-  // Loads now (the boot and tests). False when the scene is unknown or broken; the current scene stays.
+  // Loads now (the boot and tests). False when the scene is unknown or broken; the current scene stays
+  // (or, when it was unloaded before the new one failed to build, is loaded again).
   bool loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return active_; }
   bool hasPendingLoad() const { return !pending_.empty(); }
@@ -52,6 +55,11 @@ class SceneManager {
     std::filesystem::path file;
     Builder builder;
   };
+
+  bool refuse(const std::string& name, const std::string& file, const LoadContext& ctx);
+  bool buildsWithoutGenerators(const nlohmann::json& scene, const std::string& file);
+  void restorePrevious(const std::string& failed);
+  static void returnFreedHeap();
 
   Engine& engine_;
   std::map<std::string, Source> sources_;

@@ -35,7 +35,7 @@ double statusFieldMb(const std::string& status, const std::string& field) {
 ProcessMemory processMemory() {
   std::ifstream file("/proc/self/status");
   const std::string status((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return {statusFieldMb(status, "VmHWM"), statusFieldMb(status, "VmRSS")};
+  return {statusFieldMb(status, "VmHWM"), statusFieldMb(status, "VmRSS"), statusFieldMb(status, "RssFile")};
 }
 
 void restartPeakMemory() {

@@ -24,6 +24,9 @@ double peakResidentMemoryMb();
 struct ProcessMemory {
   double peakMb = 0;      // the most held resident since the start or the last restart
   double residentMb = 0;  // held resident now
+  // Of the resident now, what is read from files (the program's and its libraries' code,
+  // a software driver's compiler among them): the system may drop and read it again at will.
+  double residentFilesMb = 0;
 };
 ProcessMemory processMemory();
 // The peak starts over from the present size, so that the next peak is that stretch's own.

@@ -43,7 +43,7 @@ struct GlContext::Impl {
 
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext eglContext = EGL_NO_CONTEXT;
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0;
 
   ~Impl() {
     if (eglContext != EGL_NO_CONTEXT) {
@@ -70,8 +70,7 @@ struct GlContext::Impl {
   void releaseFramebuffer() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteRenderbuffers(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
+    fbo = color = 0;
   }
 
   bool makeFramebuffer(PixelSize size, std::string& error) {
@@ -79,13 +78,11 @@ struct GlContext::Impl {
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
+    // Colour only, like the window's framebuffer: the scene is drawn with depth into the
+    // renderer's own target, and what lands here (the finished picture, the overlays) needs none.
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) {
       error = "offscreen framebuffer of " + std::to_string(size.width) + "x" + std::to_string(size.height) +

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace bl {
@@ -46,6 +47,14 @@ struct SurfaceVertex {
 };
 static_assert(sizeof(SurfaceVertex) == 36);
 
+// Below this many vertices a mesh's CPU copy costs little, and small meshes are the ones shared
+// and combined into others, which read their normals and colours.
+constexpr int kLetGoVertexCount = 1024;
+
+// A big mesh made for one renderer, built once: the GPU copy is all that draws it.
+bool lettingGoPays(const Mesh& mesh) {
+  return !mesh.dynamic && mesh.assetName.empty() && mesh.vertexCount() >= kLetGoVertexCount;
+}
 
 template <class T>
 bool sameOwner(const std::weak_ptr<T>& weak, const std::shared_ptr<T>& strong) {
@@ -101,13 +110,21 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh, const Component
   if (!sameOwner(e.owner, mesh)) {
     e.owner = mesh;
     e.version = 0;
+    e.vertexCount = -1;
   }
   if (e.version != mesh->version()) {
     e.version = mesh->version();
     const std::string problem = mesh->problem();
     e.drawable = problem.empty();
     if (e.drawable) {
+      if (mesh->drawingDataReleased() && e.vertexCount != mesh->vertexCount()) {
+        log_.error(
+            "mesh '" + mesh->assetName + "' of '" + user.object().path() + "' (" + user.typeName() +
+            ") is drawn without its normals, colours and texture coordinates: its vertex count changed "
+            "after they were handed to the GPU (clear the mesh before building it anew)");
+      }
       upload(e, *mesh);
+      if (lettingGoPays(*mesh)) mesh->releaseDrawingData();
     } else {
       log_.error("mesh '" + mesh->assetName + "' of '" + user.object().path() + "' (" + user.typeName() +
                  ") cannot be drawn: " + problem);
@@ -119,15 +136,39 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh, const Component
 void GpuCache::upload(MeshEntry& e, const Mesh& mesh) {
   const size_t n = mesh.vertices().size();
   std::vector<SurfaceVertex> vertices(n);
+  // A mesh that handed its drawing attributes over keeps them in the GPU copy: read them back
+  // and change only what the mesh holds again (a prop knocked over moves vertices, nothing else).
+  const bool kept = mesh.drawingDataReleased() && e.gpu.vbo && e.vertexCount == static_cast<int>(n);
+  if (kept && n > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
+    const auto bytes = static_cast<GLsizeiptr>(n * sizeof(SurfaceVertex));
+    if (const void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+      std::memcpy(vertices.data(), mapped, static_cast<size_t>(bytes));
+    }
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
   const bool normals = !mesh.normals().empty(), colors = !mesh.colors().empty(), uv = !mesh.uv().empty();
+  const Mesh::GpuOnly& gpuOnly = mesh.gpuOnly();
+  const bool keepNormals = kept && gpuOnly.normals, keepColors = kept && gpuOnly.colors,
+             keepUv = kept && gpuOnly.uv;
   for (size_t i = 0; i < n; ++i) {
     SurfaceVertex& v = vertices[i];
     const Vec3 p = mesh.vertices()[i];
-    const Vec3 nn = normals ? mesh.normals()[i] : Vec3::up();
-    const Color32 c8 = toColor32(colors ? mesh.colors()[i] : Color::white());
-    const Vec2 t = uv ? mesh.uv()[i] : Vec2{};
-    v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {c8.r, c8.g, c8.b, c8.a}, {t.x, t.y}};
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    if (!keepNormals) {
+      const Vec3 nn = normals ? mesh.normals()[i] : Vec3::up();
+      v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
+    }
+    if (!keepColors) {
+      const Color32 c8 = toColor32(colors ? mesh.colors()[i] : Color::white());
+      v.color[0] = c8.r, v.color[1] = c8.g, v.color[2] = c8.b, v.color[3] = c8.a;
+    }
+    if (!keepUv) {
+      const Vec2 t = uv ? mesh.uv()[i] : Vec2{};
+      v.uv[0] = t.x, v.uv[1] = t.y;
+    }
   }
+  e.vertexCount = static_cast<int>(n);
   if (!e.gpu.vao) {
     glGenVertexArrays(1, &e.gpu.vao);
     glGenBuffers(1, &e.gpu.vbo);
@@ -167,6 +208,12 @@ GpuCache::TextureEntry& GpuCache::textureEntry(const std::shared_ptr<Texture>& t
   if (e.version != texture->version()) {
     e.version = texture->version();
     upload(e, *texture);
+    if (!texture->problem().empty()) {
+      log_.error("texture '" + texture->assetName + "' (" + std::to_string(texture->width()) + "x" +
+                 std::to_string(texture->height()) + ") is drawn blank: " + texture->problem());
+    }
+    // The GPU holds the pixels now; a texture that can read them again from its file need not.
+    texture->releasePixels();
   } else if (e.filter != texture->filter || e.wrap != texture->wrap) {
     glBindTexture(GL_TEXTURE_2D, e.texture);
     applySampling(texture->filter, texture->wrap, texture->mipmaps || texture->filter == TextureFilter::Trilinear);

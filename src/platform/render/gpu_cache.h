@@ -49,6 +49,7 @@ class GpuCache {
     GpuMesh gpu;
     uint64_t version = 0;
     bool drawable = false;
+    int vertexCount = -1;  // in the GPU copy; -1 while it holds none of this owner's
   };
   struct TextureEntry {
     std::weak_ptr<Texture> owner;

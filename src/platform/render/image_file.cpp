@@ -118,41 +118,71 @@ std::vector<uint8_t> encodeImage(const Texture& texture, ImageFileFormat format,
   return out;
 }
 
-std::shared_ptr<Texture> decodeImage(const uint8_t* data, size_t size, std::string& error) {
+namespace {
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  bool alpha = false;
+  std::vector<uint8_t> pixels;  // rows from the bottom up, RGBA8 or RGB8
+};
+
+bool decodePixels(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
   if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
     error = "no image data";
-    return nullptr;
+    return false;
   }
   if (!jpegHuffmanTablesFit(data, size)) {
     error = "not a readable image (a JPEG Huffman table with more than 256 codes)";
-    return nullptr;
+    return false;
   }
   if (!pngChunksFit(data, size)) {
     error = "not a readable image (a PNG chunk longer than the file)";
-    return nullptr;
+    return false;
   }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
     error = std::string("not a readable image (") + stbi_failure_reason() + ")";
-    return nullptr;
+    return false;
   }
   if (static_cast<long long>(w) * h > kMaxImagePixels) {
     error = "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
             std::to_string(kMaxImagePixels) + " pixels";
-    return nullptr;
+    return false;
   }
   const bool alpha = channels == 2 || channels == 4;
   const int want = alpha ? 4 : 3;
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, want);
   if (!pixels) {
     error = std::string("image could not be decoded (") + stbi_failure_reason() + ")";
-    return nullptr;
+    return false;
   }
   // Flipped straight out of the decoder's buffer: a big atlas is not copied once more on the way.
-  std::vector<uint8_t> rows = flippedRows(pixels, w, h, want);
+  out.pixels = flippedRows(pixels, w, h, want);
   stbi_image_free(pixels);
-  auto texture = Texture::create(w, h, alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8);
-  texture->setPixels(std::move(rows));
+  out.width = w;
+  out.height = h;
+  out.alpha = alpha;
+  return true;
+}
+
+bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "image file '" + path + "' cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> decodeImage(const uint8_t* data, size_t size, std::string& error) {
+  DecodedImage image;
+  if (!decodePixels(data, size, image, error)) return nullptr;
+  auto texture =
+      Texture::create(image.width, image.height, image.alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8);
+  texture->setPixels(std::move(image.pixels));
   return texture;
 }
 
@@ -179,15 +209,33 @@ bool writeImageFile(const Texture& texture, const std::string& path, ImageFileFo
 }
 
 std::shared_ptr<Texture> loadImageFile(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "image file '" + path + "' cannot be opened: " + std::strerror(errno);
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!readFileBytes(path, bytes, error)) return nullptr;
   std::string decodeError;
   auto texture = decodeImage(bytes.data(), bytes.size(), decodeError);
-  if (!texture) error = "image file '" + path + "': " + decodeError;
+  if (!texture) {
+    error = "image file '" + path + "': " + decodeError;
+    return nullptr;
+  }
+  // The file can give the pixels again: the texture may let go of them once they are on the GPU.
+  const PixelSize size = texture->size();
+  const TextureFormat format = texture->format();
+  texture->setPixelSource([path, size, format](std::vector<uint8_t>& pixels, std::string& sourceError) {
+    std::vector<uint8_t> again;
+    DecodedImage image;
+    std::string why;
+    if (!readFileBytes(path, again, why) || !decodePixels(again.data(), again.size(), image, why)) {
+      sourceError = "image file '" + path + "' cannot be read again: " + why;
+      return false;
+    }
+    const TextureFormat now = image.alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    if (image.width != size.width || image.height != size.height || now != format) {
+      sourceError = "image file '" + path + "' changed since it was loaded";
+      return false;
+    }
+    pixels = std::move(image.pixels);
+    return true;
+  });
   return texture;
 }
 

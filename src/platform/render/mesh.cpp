@@ -19,6 +19,7 @@ void Mesh::setVertices(std::vector<Vec3> vertices) {
 
 void Mesh::setNormals(std::vector<Vec3> normals) {
   normals_ = std::move(normals);
+  gpuOnly_.normals = false;
   changed();
 }
 
@@ -29,11 +30,13 @@ void Mesh::setTangents(std::vector<Vec4> tangents) {
 
 void Mesh::setColors(std::vector<Color> colors) {
   colors_ = std::move(colors);
+  gpuOnly_.colors = false;
   changed();
 }
 
 void Mesh::setUv(std::vector<Vec2> uv) {
   uv_ = std::move(uv);
+  gpuOnly_.uv = false;
   changed();
 }
 
@@ -51,7 +54,17 @@ void Mesh::dropDrawingData() {
   changed();
 }
 
+void Mesh::releaseDrawingData() {
+  gpuOnly_.normals = gpuOnly_.normals || !normals_.empty();
+  gpuOnly_.colors = gpuOnly_.colors || !colors_.empty();
+  gpuOnly_.uv = gpuOnly_.uv || !uv_.empty();
+  std::vector<Vec3>().swap(normals_);
+  std::vector<Color>().swap(colors_);
+  std::vector<Vec2>().swap(uv_);
+}
+
 void Mesh::clear() {
+  gpuOnly_ = {};
   vertices_.clear();
   normals_.clear();
   tangents_.clear();

@@ -40,6 +40,16 @@ class Mesh : public Asset {
   // Frees the normals, tangents, colours and texture coordinates, keeping the
   // shape (positions, triangles, bounds): for a mesh that nothing will draw.
   void dropDrawingData();
+  // Frees the normals, colours and texture coordinates once the GPU holds them, keeping the
+  // shape: the renderer keeps using its copy, and merges later changes (moved vertices) into it.
+  // Not a change of the mesh: each of them reads empty until it is set again or the mesh cleared.
+  void releaseDrawingData();
+  struct GpuOnly {
+    bool normals = false, colors = false, uv = false;
+  };
+  // What only the GPU copy holds since releaseDrawingData().
+  const GpuOnly& gpuOnly() const { return gpuOnly_; }
+  bool drawingDataReleased() const { return gpuOnly_.normals || gpuOnly_.colors || gpuOnly_.uv; }
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
@@ -64,6 +74,7 @@ class Mesh : public Asset {
   std::vector<uint32_t> triangles_;
   Bounds bounds_;
   uint64_t version_ = 1;
+  GpuOnly gpuOnly_;
 };
 
 }  // namespace bl

@@ -4,7 +4,9 @@
 // live on the GPU only). Rows go from the bottom up: pixel (0, 0) is the
 // bottom-left corner, as texture coordinates see it.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/asset_library.h"
@@ -42,9 +44,20 @@ class Texture : public Asset {
   bool setRegion(int x, int y, int width, int height, const uint8_t* data, size_t bytes);
   // Replaces every pixel; false when the byte count does not match the size and format.
   bool setPixels(std::vector<uint8_t> pixels);
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const;
   // New size (and format); the pixels are cleared.
   void reset(int width, int height, TextureFormat format);
+
+  // Where the pixels can be had again (their image file): fills a buffer of this size and format,
+  // or sets the error. With one, releasePixels() may free the CPU copy, which comes back on the
+  // next read. Any change of the pixels forgets the source, as the copy no longer matches it.
+  using PixelSource = std::function<bool(std::vector<uint8_t>& pixels, std::string& error)>;
+  void setPixelSource(PixelSource source);
+  // Frees the CPU copy (once the GPU holds one, or when nothing draws); false when there is no source.
+  bool releasePixels();
+  bool pixelsResident() const { return !released_; }
+  // Why pixels read again from the source are blank (the file went or changed); empty when fine.
+  const std::string& problem() const { return problem_; }
 
   TextureFilter filter = TextureFilter::Bilinear;
   TextureWrap wrap = TextureWrap::Repeat;
@@ -57,7 +70,15 @@ class Texture : public Asset {
   PixelSize size_;
   TextureFormat format_ = TextureFormat::RGBA8;
   bool renderTexture_ = false;
-  std::vector<uint8_t> pixels_;
+  // Reads the pixels back from the source after a release, keeping the version: they are the same.
+  void restorePixels() const;
+  // Before a change: the pixels are there, and the source no longer describes them.
+  void detachSource();
+
+  mutable std::vector<uint8_t> pixels_;
+  mutable bool released_ = false;
+  mutable std::string problem_;
+  PixelSource source_;
   uint64_t version_ = 1;
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/image_file.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/app_folders.h"
 
 #ifndef BUSLINE_SPRITE_DIR
@@ -200,6 +201,9 @@ class SpriteAtlas {
     }
     texture->wrap = TextureWrap::Clamp;
     texture->filter = TextureFilter::Bilinear;
+    // Where nothing draws, the atlas's pixels are read again from its file only if asked for.
+    const RenderWorld* world = RenderWorld::find(engine_);
+    if (!world || !world->rendering()) texture->releasePixels();
     texture_ = std::move(texture);
   }
 

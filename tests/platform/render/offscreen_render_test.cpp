@@ -91,6 +91,100 @@ TEST_F(RenderScene, TextureOffsetShiftsThePattern) {
   }
 }
 
+TEST_F(RenderScene, AnImageFileTextureLetsGoOfItsPixelsOnceOnTheGpu) {
+  Camera& camera = scene_->camera({0, 0, -1}, {0, 0, 0});
+  camera.orthographic = true;
+  camera.orthographicSize = 0.5f;
+  auto halves = Texture::create(2, 1);
+  halves->setPixel(0, 0, {0, 0, 0, 255});
+  halves->setPixel(1, 0, {255, 255, 255, 255});
+  const std::filesystem::path file = scratchPath("halves.png");
+  std::string error;
+  ASSERT_TRUE(writeImageFile(*halves, file.string(), ImageFileFormat::Png, 0, error)) << error;
+  auto loaded = loadImageFile(file.string(), error);
+  ASSERT_TRUE(loaded) << error;
+  loaded->filter = TextureFilter::Point;
+  auto material = SceneBuilder::material(Color::white(), Shading::Unlit);
+  material->mainTexture = loaded;
+  scene_->mesh("Picture", makeQuadMesh({kScreen.aspect(), 1}), {}, material);
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    renderFrame();
+    EXPECT_FALSE(loaded->pixelsResident());
+    EXPECT_EQ(pixel(kScreen.width / 4, kScreen.height / 2).r, 0);
+    EXPECT_EQ(pixel(kScreen.width * 3 / 4, kScreen.height / 2).r, 255);
+  }
+  // A change is drawn, and the changed pixels stay: the file no longer holds them.
+  loaded->setPixel(0, 0, {255, 255, 255, 255});
+  renderFrame();
+  EXPECT_TRUE(loaded->pixelsResident());
+  EXPECT_EQ(pixel(kScreen.width / 4, kScreen.height / 2).r, 255);
+  std::filesystem::remove(file);
+}
+
+TEST_F(RenderScene, ABigMeshHandsItsColoursToTheGpuAndKeepsThemWhenItsVerticesMove) {
+  Camera& camera = scene_->camera({0, 1, -5}, {0, 1, 0});
+  // A wall of 256 small quads: big enough that its CPU copy is let go once drawn.
+  const auto wall = [](Color color) {
+    MeshBuilder b;
+    b.setColor(color);
+    constexpr int kCells = 16;
+    constexpr float kCell = 2.0f / kCells;
+    for (int i = 0; i < kCells; ++i) {
+      for (int j = 0; j < kCells; ++j) {
+        const float x = -1 + i * kCell, y = j * kCell;
+        b.addQuad({x, y, 0}, {x, y + kCell, 0}, {x + kCell, y + kCell, 0}, {x + kCell, y, 0}, {0, 0, -1});
+      }
+    }
+    return b;
+  };
+  auto mesh = wall(Color::red()).build();
+  auto material = SceneBuilder::material(Color::white(), Shading::Unlit);
+  material->vertexColors = true;
+  scene_->mesh("Wall", mesh, {}, material);
+  const Vec3 middle{0, 1, 0};
+  const auto red = [&] {
+    const Color32 c = pixelAt(camera, middle);
+    return c.r > 200 && c.g < 40;  // white would mean the colours were lost
+  };
+  renderFrame();
+  EXPECT_TRUE(red());
+  EXPECT_TRUE(mesh->drawingDataReleased());
+  EXPECT_TRUE(mesh->colors().empty());
+  EXPECT_EQ(mesh->vertexCount(), 1024) << "the shape stays for whoever reads it";
+
+  const std::vector<Vec3> standing = mesh->vertices();
+  std::vector<Vec3> lifted = standing;
+  for (Vec3& v : lifted) v.y += 10;
+  mesh->setVertices(lifted);
+  renderFrame();
+  EXPECT_LT(pixelAt(camera, middle).r, 40) << "moved vertices are drawn where they went";
+  mesh->setVertices(standing);
+  renderFrame();
+  EXPECT_TRUE(red()) << "and keep the colours the GPU holds";
+  mesh->setColors(std::vector<Color>(1024, Color::blue()));
+  renderFrame();
+  EXPECT_GT(pixelAt(camera, middle).b, 200) << "colours set again replace the GPU's";
+  EXPECT_EQ(engine_->log().count(LogLevel::Error), 0);
+
+  wall(Color::green()).buildInto(*mesh);
+  renderFrame();
+  const Color32 rebuilt = pixelAt(camera, middle);
+  EXPECT_GT(rebuilt.g, 200);
+  EXPECT_LT(rebuilt.r, 40);
+  EXPECT_EQ(engine_->log().count(LogLevel::Error), 0);
+
+  // Fewer vertices, and no colours given for them: what the GPU held cannot be kept.
+  mesh->setVertices(std::vector<Vec3>(standing.begin(), standing.begin() + 512));
+  mesh->setTriangles(std::vector<uint32_t>(mesh->triangles().begin(), mesh->triangles().begin() + 768));
+  renderFrame();
+  ASSERT_EQ(engine_->log().count(LogLevel::Error), 1);
+  const std::string& text = engine_->log().entries().back().text;
+  EXPECT_NE(text.find("'Wall'"), std::string::npos) << text;
+  EXPECT_NE(text.find("vertex count changed"), std::string::npos) << text;
+}
+
 TEST_F(RenderScene, CameraDrawsIntoARenderTexture) {
   auto target = Texture::createRenderTexture(64, 64);
   Camera& mapCamera = scene_->camera({0, 10, 0}, {0, 0, 0}, CameraClear::SolidColor, Color::black());
