@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "platform/core/data_loader.h"
 #include "platform/core/engine.h"
+#include "platform/core/heap.h"
 
 namespace bl {
 
@@ -103,6 +100,7 @@ bool SceneManager::loadSceneNow(const std::string& name) {
   for (const auto& l : listeners) {
     if (!l.owned || l.owner) l.call(name);
   }
+  // A whole scene was just freed and another built.
   returnFreedHeap();
   return true;
 }
@@ -141,14 +139,6 @@ void SceneManager::restorePrevious(const std::string& failed) {
   engine_.log().error("scene '" + previous + "' is loaded again, as scene '" + failed +
                       "' failed after it was unloaded");
   loadSceneNow(previous);
-}
-
-void SceneManager::returnFreedHeap() {
-  // A whole scene was just freed and another built: hand the allocator's free pages back to the
-  // system rather than keep them resident for the next load.
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
 }
 
 void SceneManager::onSceneLoaded(const Tracked* owner, std::function<void(const std::string&)> listener) {

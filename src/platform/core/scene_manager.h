@@ -59,7 +59,6 @@ class SceneManager {
   bool refuse(const std::string& name, const std::string& file, const LoadContext& ctx);
   bool buildsWithoutGenerators(const nlohmann::json& scene, const std::string& file);
   void restorePrevious(const std::string& failed);
-  static void returnFreedHeap();
 
   Engine& engine_;
   std::map<std::string, Source> sources_;

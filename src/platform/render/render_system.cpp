@@ -1,9 +1,6 @@
 #include "platform/render/render_system.h"
 
 #include <epoxy/gl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/core/engine.h"
+#include "platform/core/heap.h"
 #include "platform/render/basic_draw.h"
 #include "platform/render/camera.h"
 #include "platform/render/edge_smoothing.h"
@@ -99,14 +97,6 @@ struct DrawItem {
   float distance;  // m from the camera, for blended surfaces
   bool shadowed;   // takes shadows and lies where the shadow map reaches
 };
-
-// Hands the heap's free pages back to the system: a whole scene was just freed, and the
-// allocator would otherwise keep them resident for the next one.
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
 
 void setColor3(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -261,7 +251,7 @@ void RenderSystem::Impl::frame() {
     // Before the new scene's meshes are uploaded, so the two scenes' copies are never held together.
     sceneChanged = false;
     cache.collectGarbage();
-    returnFreedMemory();
+    returnFreedHeap();
   } else if (++frameNumber % kGarbageInterval == 0) {
     cache.collectGarbage();
   }
